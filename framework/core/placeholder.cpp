@@ -1,0 +1,1 @@
+// The framework core's sources live beside this file.

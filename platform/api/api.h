@@ -1,0 +1,6 @@
+// The whole platform API.
+#pragma once
+
+#include "platform/api/base.h"
+#include "platform/api/dos.h"
+#include "platform/api/win.h"

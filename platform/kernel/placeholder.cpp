@@ -1,0 +1,1 @@
+// The kernel's sources live beside this file.
