@@ -1,1 +1,0 @@
-// The kernel's sources live beside this file.
