@@ -115,8 +115,9 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
 APIRET DosReleaseMutexSem(HMTX hmtx);
 APIRET DosQueryMutexSem(HMTX hmtx, PID* ppid, PTID ptid, PULONG pulCount);
 
-// Members are all event or all mutex semaphores. A member cannot be closed
-// while it belongs to a multiple-wait semaphore. A wait-any returns the user
+// Members are all event or all mutex semaphores. A member closed while
+// listed stays in the list (its handle invalid, no longer postable) until it
+// is deleted from the list or the list is closed. A wait-any returns the user
 // value of the first satisfied member in the order they were added; a
 // wait-all returns the user value of the last member.
 APIRET DosCreateMuxWaitSem(PCSZ pszName, PHMUX phmux, ULONG cSemRec, PSEMRECORD pSemRec, ULONG flAttr);

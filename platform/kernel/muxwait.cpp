@@ -19,7 +19,7 @@ APIRET checkNewMember(const SemLock& lk, const std::vector<SEMRECORD>& members, 
     for (const SEMRECORD& m : members)
         if (m.hsemCur == h)
             return ERROR_DUPLICATE_HANDLE;
-    if (!members.empty() && lk.find(members.front().hsemCur)->kind != s->kind)
+    if (!members.empty() && lk.member(members.front().hsemCur).kind != s->kind)
         return ERROR_WRONG_TYPE;
     return NO_ERROR;
 }
@@ -46,7 +46,7 @@ APIRET DosCreateMuxWaitSem(PCSZ pszName, PHMUX phmux, ULONG cSemRec, PSEMRECORD 
     if (APIRET rc = createSemaphore(lk, pszName, std::move(sem), phmux))
         return rc;
     for (const SEMRECORD& m : members)
-        lk.find(m.hsemCur)->muxRefs++;
+        lk.member(m.hsemCur).muxRefs++;
     return NO_ERROR;
 }
 
@@ -75,7 +75,7 @@ APIRET DosAddMuxWaitSem(HMUX hmux, PSEMRECORD pSemRec)
     if (APIRET rc = checkNewMember(lk, mux->members, pSemRec->hsemCur))
         return rc;
     mux->members.push_back(*pSemRec);
-    lk.find(pSemRec->hsemCur)->muxRefs++;
+    lk.member(pSemRec->hsemCur).muxRefs++;
     lk.notifyAll();  // a wait-any may be satisfied now
     return NO_ERROR;
 }
@@ -91,7 +91,7 @@ APIRET DosDeleteMuxWaitSem(HMUX hmux, HSEM hSem)
     if (it == mux->members.end())
         return ERROR_INVALID_HANDLE;
     mux->members.erase(it);
-    lk.find(hSem)->muxRefs--;
+    lk.dropMuxRef(hSem);
     lk.notifyAll();  // a wait-all may be satisfied now
     return NO_ERROR;
 }
@@ -114,7 +114,7 @@ APIRET DosWaitMuxWaitSem(HMUX hmux, ULONG ulTimeout, PULONG pulUser)
         return s.posts > 0 || s.generation != seen->second;
     };
     for (const SEMRECORD& m : mux->members)
-        satisfied(*lk.find(m.hsemCur));
+        satisfied(lk.member(m.hsemCur));
 
     APIRET result = NO_ERROR;
     ULONG user = 0;
@@ -127,7 +127,7 @@ APIRET DosWaitMuxWaitSem(HMUX hmux, ULONG ulTimeout, PULONG pulUser)
         }
         if (mux->waitMode == DCMW_WAIT_ANY) {
             for (const SEMRECORD& m : members) {
-                Semaphore& s = *lk.find(m.hsemCur);
+                Semaphore& s = lk.member(m.hsemCur);
                 if (satisfied(s)) {
                     result = s.kind == SemKind::Mutex ? takeMutex(s, self) : NO_ERROR;
                     user = m.ulUser;
@@ -137,10 +137,10 @@ APIRET DosWaitMuxWaitSem(HMUX hmux, ULONG ulTimeout, PULONG pulUser)
             return false;
         }
         for (const SEMRECORD& m : members)
-            if (!satisfied(*lk.find(m.hsemCur)))
+            if (!satisfied(lk.member(m.hsemCur)))
                 return false;
         for (const SEMRECORD& m : members) {
-            Semaphore& s = *lk.find(m.hsemCur);
+            Semaphore& s = lk.member(m.hsemCur);
             if (s.kind == SemKind::Mutex)
                 if (APIRET rc = takeMutex(s, self))
                     result = rc;

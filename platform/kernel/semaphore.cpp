@@ -50,7 +50,16 @@ Semaphore* SemLock::find(HSEM h) const
 {
     auto& handles = semTable().handles;
     auto it = handles.find(h);
-    return it == handles.end() ? nullptr : it->second.get();
+    return it == handles.end() || it->second->closed ? nullptr : it->second.get();
+}
+
+Semaphore& SemLock::member(HSEM h) const { return *semTable().handles.at(h); }
+
+void SemLock::dropMuxRef(HSEM h)
+{
+    Semaphore& s = member(h);
+    if (--s.muxRefs == 0 && s.closed)
+        semTable().handles.erase(h);
 }
 
 Semaphore* SemLock::find(HSEM h, SemKind kind) const
@@ -131,14 +140,17 @@ APIRET closeSemaphore(SemLock& lk, HSEM h, SemKind kind)
         return NO_ERROR;
     }
     bool ownedByOther = kind == SemKind::Mutex && s->owner != 0 && s->owner != lk.self();
-    if (s->waiters != 0 || s->muxRefs != 0 || ownedByOther)
+    if (s->waiters != 0 || ownedByOther)
         return ERROR_SEM_BUSY;
     SemTable& t = semTable();
     for (const SEMRECORD& m : s->members)
-        lk.find(m.hsemCur)->muxRefs--;
+        lk.dropMuxRef(m.hsemCur);
     if (!s->name.empty())
         t.names.erase(s->name);
-    t.handles.erase(h);
+    if (s->muxRefs != 0)
+        s->closed = true;  // the lists that hold it keep waiting on it
+    else
+        t.handles.erase(h);
     return NO_ERROR;
 }
 

@@ -28,6 +28,9 @@ struct Semaphore {
     ULONG opens = 1;      // the semaphore goes away with its last close
     ULONG waiters = 0;    // threads blocked on this very semaphore
     ULONG muxRefs = 0;    // multiple-wait semaphores that list it
+    // Closed for good but still listed by a multiple-wait semaphore: its
+    // handle is invalid, and the entry goes when the last list drops it.
+    bool closed = false;
 
     // Event: post count, and a generation bumped by every post so that a
     // waiter notices a post that was reset again before it woke (a pulse).
@@ -60,6 +63,10 @@ public:
     // The semaphore of that handle (and kind), or null.
     Semaphore* find(HSEM h) const;
     Semaphore* find(HSEM h, SemKind kind) const;
+    // A member listed by a multiple-wait semaphore; it may be closed.
+    Semaphore& member(HSEM h) const;
+    // A multiple-wait semaphore no longer lists h.
+    void dropMuxRef(HSEM h);
     // Waits (with the lock released) until ready() holds and no other thread
     // owns the critical section; false when the limit passed first.
     template <class Ready>
@@ -82,8 +89,8 @@ private:
 // and table entry, opening by name or handle, and the final close.
 APIRET createSemaphore(SemLock& lk, PCSZ name, std::unique_ptr<Semaphore> sem, HSEM* out);
 APIRET openSemaphore(SemLock& lk, PCSZ name, SemKind kind, HSEM* inOut);
-// Drops one open; at the last one removes the semaphore unless busy() says
-// it is still in use (then ERROR_SEM_BUSY and nothing changes).
+// Drops one open. The last close fails with ERROR_SEM_BUSY while a thread
+// waits on the semaphore or another thread owns the mutex.
 APIRET closeSemaphore(SemLock& lk, HSEM h, SemKind kind);
 
 // Mutex rules the multiple wait shares: may `self` take it now, and take it.

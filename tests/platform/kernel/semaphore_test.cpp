@@ -184,12 +184,17 @@ TEST(MuxWaitSem, WaitAnyAndWaitAllOverEvents)
     EXPECT_EQ(DosWaitMuxWaitSem(all, SEM_IMMEDIATE_RETURN, &user), NO_ERROR);
     EXPECT_EQ(user, 20u);
 
-    // Members cannot go while listed; deleting them first frees them.
-    EXPECT_EQ(DosCloseEventSem(a), ERROR_SEM_BUSY);
+    // A member closed while listed can no longer be posted, but the lists
+    // still wait on it until it is deleted from them.
+    DosResetEventSem(a, nullptr);
+    EXPECT_EQ(DosCloseEventSem(a), NO_ERROR);
+    EXPECT_EQ(DosPostEventSem(a), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosWaitMuxWaitSem(all, SEM_IMMEDIATE_RETURN, &user), ERROR_TIMEOUT);
+    EXPECT_EQ(DosDeleteMuxWaitSem(all, a), NO_ERROR);
+    EXPECT_EQ(DosWaitMuxWaitSem(all, SEM_IMMEDIATE_RETURN, &user), NO_ERROR);
     EXPECT_EQ(DosCloseMuxWaitSem(all), NO_ERROR);
     EXPECT_EQ(DosDeleteMuxWaitSem(any, a), NO_ERROR);
     EXPECT_EQ(DosDeleteMuxWaitSem(any, a), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(DosCloseEventSem(a), NO_ERROR);
     EXPECT_EQ(DosDeleteMuxWaitSem(any, b), NO_ERROR);
     EXPECT_EQ(DosWaitMuxWaitSem(any, SEM_IMMEDIATE_RETURN, &user), ERROR_EMPTY_MUXWAIT);
     SEMRECORD rec{b, 30};
