@@ -44,6 +44,14 @@ void spin(void* arg)
     }
 }
 
+void suspendSelf(void* arg)
+{
+    auto* p = static_cast<Probe*>(arg);
+    p->seenTid = DosQueryCurrentThreadId();
+    DosSuspendThread(p->seenTid);
+    p->release = true;  // only after someone resumed us
+}
+
 void waitOnEvent(void* arg)
 {
     DosWaitEventSem(static_cast<HEV>(reinterpret_cast<uintptr_t>(arg)), SEM_INDEFINITE_WAIT);
@@ -166,6 +174,13 @@ TEST(KernelThread, SuspendAndResume)
     EXPECT_EQ(waitFor(tid), NO_ERROR);
     EXPECT_EQ(DosSuspendThread(tid), ERROR_INVALID_THREADID);
     EXPECT_EQ(DosResumeThread(tid), ERROR_INVALID_THREADID);
+
+    // A thread may suspend itself; it goes on when another resumes it.
+    Probe self;
+    TID selfTid = create(suspendSelf, &self);
+    ASSERT_TRUE(waitUntil([&] { return DosResumeThread(selfTid) == NO_ERROR; }));
+    EXPECT_EQ(waitFor(selfTid), NO_ERROR);
+    EXPECT_TRUE(self.release);
 }
 
 TEST(KernelThread, SuspendedThreadBlockedInTheKernelStaysStopped)
