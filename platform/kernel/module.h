@@ -30,11 +30,15 @@ struct MenuItem {
     USHORT id = 0;         // command number
     std::string text;      // "~" marks the mnemonic, "\t" starts the accelerator text
     std::vector<MenuItem> items;
+
+    bool operator==(const MenuItem&) const = default;
 };
 
 // A menu: the items of the action bar or pop-up, in order.
 struct MenuTemplate {
     std::vector<MenuItem> items;
+
+    bool operator==(const MenuTemplate&) const = default;
 };
 
 // A presentation parameter as WinSetPresParam takes it: strings include their
@@ -42,6 +46,8 @@ struct MenuTemplate {
 struct PresParam {
     ULONG id = 0;
     std::vector<BYTE> value;
+
+    bool operator==(const PresParam&) const = default;
 };
 
 // One window of a dialog template. Positions and sizes are in dialog units,
@@ -60,6 +66,8 @@ struct WindowTemplate {
     LONG cx = 0;
     LONG cy = 0;
     std::vector<PresParam> presParams;
+
+    bool operator==(const WindowTemplate&) const = default;
 };
 
 // A dialog: the frame window ("#1", id = the template id, text = title)
@@ -67,6 +75,8 @@ struct WindowTemplate {
 struct DialogTemplate {
     WindowTemplate frame;
     std::vector<WindowTemplate> controls;
+
+    bool operator==(const DialogTemplate&) const = default;
 };
 
 // A bitmap or a pointer. Pels are 0xAARRGGBB words, rows from the bottom line
@@ -78,6 +88,8 @@ struct Image {
     LONG xHotspot = 0;
     LONG yHotspot = 0;
     std::vector<ULONG> pels;  // cx * cy entries
+
+    bool operator==(const Image&) const = default;
 };
 
 // Everything a module holds, by resource id. Ids are 16 bits wide.
@@ -88,6 +100,8 @@ struct ModuleContents {
     std::map<USHORT, DialogTemplate> dialogs;
     std::map<USHORT, Image> bitmaps;
     std::map<USHORT, Image> pointers;
+
+    bool operator==(const ModuleContents&) const = default;
 };
 
 // Loads a module from the bytes of a module file (what DosLoadModule does
