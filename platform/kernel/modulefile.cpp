@@ -54,12 +54,17 @@ public:
         const BYTE* b = static_cast<const BYTE*>(p);
         bytes.insert(bytes.end(), b, b + n);
     }
-    void text(const std::string& s)
+    // Text bytes alone (a string payload) or with their length (in records).
+    void textBytes(const std::string& s)
     {
         if (s.size() > kMaxTextLength || s.find('\0') != std::string::npos)
             ok = false;
-        u16(s.size());
         raw(s.data(), s.size());
+    }
+    void text(const std::string& s)
+    {
+        u16(s.size());
+        textBytes(s);
     }
     void patch32(size_t at, ULONG v)
     {
@@ -358,11 +363,7 @@ bool encodeModule(const ModuleContents& contents, std::vector<BYTE>& out)
 {
     std::vector<PendingEntry> entries;
     bool ok = true;
-    auto text = [](Writer& w, const std::string& s) {
-        if (s.size() > kMaxTextLength || s.find('\0') != std::string::npos)
-            w.ok = false;
-        w.raw(s.data(), s.size());
-    };
+    auto text = [](Writer& w, const std::string& s) { w.textBytes(s); };
     collect(entries, Kind::String, contents.strings, ok, text);
     collect(entries, Kind::Message, contents.messages, ok, text);
     collect(entries, Kind::Menu, contents.menus, ok,

@@ -97,7 +97,7 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {"at", kAt},     {"size", kSize}, {"style", kStyle},   {"frame", kFrame},
+    {"at", kAt}, {"size", kSize}, {"style", kStyle}, {"frame", kFrame},
     {"pp", kPresParam}, {"font", kFont}, {"hidden", kHidden},
 };
 
