@@ -15,6 +15,7 @@ constexpr APIRET ERROR_ACCESS_DENIED = 5;
 constexpr APIRET ERROR_INVALID_HANDLE = 6;
 constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr APIRET ERROR_BAD_FORMAT = 11;
+constexpr APIRET ERROR_BAD_LENGTH = 24;
 constexpr APIRET ERROR_INVALID_PARAMETER = 87;
 constexpr APIRET ERROR_NOT_FROZEN = 90;
 constexpr APIRET ERROR_INTERRUPT = 95;
@@ -172,7 +173,9 @@ APIRET DosAllocMem(PVOID* ppb, ULONG cb, ULONG flag);
 APIRET DosFreeMem(PVOID pb);
 
 // ---------------------------------------------------------------------------
-// Resource modules.
+// Resource modules. A name with a '/' is a path; a bare file name is looked up
+// in the program's directory. A missing, unreadable or damaged module loads as
+// handle 0 with an error code (ERROR_BAD_FORMAT for a damaged one).
 APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod);
 APIRET DosFreeModule(HMODULE hmod);
 APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PSZ pch);
