@@ -1,8 +1,12 @@
 #include "fwtest.h"
 
+#include "platform/kernel/modulefile.h"
 #include "platform/window/wm.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace fwtest {
 
@@ -71,6 +75,22 @@ OMsgResult Probe::enter(OWindow* window, OWindow* source, const OMsg& msg)
         lastSource = source;
     }
     return OEventHandler::enter(window, source, msg);
+}
+
+ModuleFile::ModuleFile(const resmod::ModuleContents& contents)
+{
+    static int serial = 0;
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(resmod::encodeModule(contents, bytes));
+    path = (std::filesystem::temp_directory_path() /
+            ("fwcore-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".dll"))
+               .string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+ModuleFile::~ModuleFile()
+{
+    std::filesystem::remove(path);
 }
 
 void FwTest::SetUp()

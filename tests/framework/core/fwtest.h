@@ -8,6 +8,7 @@
 #include "framework/core/OWindow.h"
 #include "platform/api/spy.h"
 #include "platform/api/win.h"
+#include "platform/kernel/module.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,14 @@ public:
         handleEventsFor(w);
         served.push_back(w);
     }
+};
+
+// A module file written for a test and removed after it.
+class ModuleFile {
+public:
+    explicit ModuleFile(const resmod::ModuleContents& contents);
+    ~ModuleFile();
+    std::string path;
 };
 
 class FwTest : public ::testing::Test {
