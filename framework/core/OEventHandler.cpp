@@ -1,15 +1,5 @@
 #include "framework/core/OEventHandler.h"
 
-#include "framework/core/OWindow.h"
-
-LONG OEventHandler::indexOf(const OWindow* window) const
-{
-    for (LONG i = 0; i < count_; ++i)
-        if (windows_[i] == window)
-            return i;
-    return -1;
-}
-
 void OEventHandler::handleEventsFor(OWindow* window)
 {
     if (!window || count_ >= MAX_WINDOWS || indexOf(window) >= 0)
@@ -94,18 +84,4 @@ OEventHandler* OEventHandler::queryNextEventHandler(OWindow* window) const
 {
     LONG i = indexOf(window);
     return i < 0 ? nullptr : next_[i];
-}
-
-OMsgResult OEventHandler::chain(LONG index, const OMsg& msg)
-{
-    return chainWithSource(index, nullptr, msg);
-}
-
-OMsgResult OEventHandler::chainWithSource(LONG index, OWindow* source, const OMsg& msg)
-{
-    if (!validIndex(index))
-        return OMsgResult();
-    if (next_[index])
-        return next_[index]->enter(windows_[index], source, msg);
-    return windows_[index]->defaultWindowProc(msg);
 }

@@ -6,9 +6,8 @@
 
 #include "framework/core/OMsg.h"
 #include "framework/core/OVBase.h"
+#include "framework/core/OWindow.h"
 #include "platform/api/base.h"
-
-class OWindow;
 
 class OEventHandler : public OVBase {
 public:
@@ -41,18 +40,32 @@ public:
     OEventHandler* queryNextEventHandler(OWindow* window) const;
 
     // Passes the message to the next handler of the entry's window, or to
-    // the window's replaced procedure after the last one.
-    OMsgResult chain(LONG index, const OMsg& msg);
+    // the window's replaced procedure after the last one. Every message
+    // passes here, so it stays inline.
+    OMsgResult chain(LONG index, const OMsg& msg) { return chainWithSource(index, nullptr, msg); }
 
 protected:
     // The same, handing the source window on instead of null.
-    OMsgResult chainWithSource(LONG index, OWindow* source, const OMsg& msg);
+    OMsgResult chainWithSource(LONG index, OWindow* source, const OMsg& msg)
+    {
+        if (!validIndex(index))
+            return OMsgResult();
+        if (next_[index])
+            return next_[index]->enter(windows_[index], source, msg);
+        return windows_[index]->defaultWindowProc(msg);
+    }
     bool isEnabled(LONG index) const { return validIndex(index) && enabled_[index] == 1; }
     OWindow* windowAt(LONG index) const { return validIndex(index) ? windows_[index] : nullptr; }
     LONG queryWindowCount() const { return count_; }
 
 private:
-    LONG indexOf(const OWindow* window) const;
+    LONG indexOf(const OWindow* window) const
+    {
+        for (LONG i = 0; i < count_; ++i)
+            if (windows_[i] == window)
+                return i;
+        return -1;
+    }
     bool validIndex(LONG index) const { return index >= 0 && index < count_; }
 
     OEventHandler* prev_[MAX_WINDOWS];
