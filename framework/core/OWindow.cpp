@@ -142,9 +142,7 @@ OWindow::OWindow(ULONG, const OWindowHandle& parent, const OWindowHandle& owner,
 
 OWindow::OWindow(ULONG id, OWindow* parent, OWindow* owner, const char* className) : OWindow(id, parent, owner, 0u)
 {
-    // A name that does not fit would name another class: keep none.
-    if (className && std::strlen(className) < sizeof className_)
-        std::strcpy(className_, className);
+    setClassName(className);
 }
 
 OWindow::OWindow(ULONG, OWindow* parent, OWindow* owner, ULONG classId)
@@ -428,6 +426,15 @@ OWindowHandle OWindow::windowHandleFromID(ULONG id) const
 OWindow* OWindow::windowFromID(ULONG id) const
 {
     return windowFromWindowHandle(windowHandleFromID(id));
+}
+
+BOOL OWindow::setClassName(const char* className)
+{
+    // A name that does not fit would name another class.
+    if (className && std::strlen(className) >= sizeof className_)
+        return FALSE;
+    std::strcpy(className_, className ? className : "");
+    return TRUE;
 }
 
 BOOL OWindow::isClass(const char* className) const

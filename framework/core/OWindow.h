@@ -273,6 +273,15 @@ public:
     static const OStyle STYLE_MDICHILD;
     static const OStyle STYLE_SUNKENBORDER;
 
+protected:
+    // For the classes that wrap system windows or create their windows in
+    // a special place: the framework class name ("##n") and the parent.
+    // A name that does not fit is refused and the old one kept.
+    BOOL setClassName(const char* className);
+    void setParentHandle(HWND parent) { hwndParent_ = parent; }
+    HWND queryParentHandle() const { return hwndParent_; }
+    HWND queryOwnerHandle() const { return hwndOwner_; }
+
 private:
     ULONG messageBox(ULONG captionId, ULONG textId, const char* arg, const OModuleHandle& module, ULONG style);
     void writeRestoreWords(const ORect& restore);
