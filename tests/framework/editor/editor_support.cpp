@@ -30,6 +30,8 @@ void RecordingEditor::edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b)
         *reinterpret_cast<LONG*>(b) = wrapColumn;
     }
     messages.push_back({code, {a, b}});
+    if (code == EDMSG_MARK_RESET)
+        messages.back().points = {*reinterpret_cast<OPoint*>(a), *reinterpret_cast<OPoint*>(b)};
 }
 
 void RecordingEditor::edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c)
@@ -40,6 +42,10 @@ void RecordingEditor::edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c)
 void RecordingEditor::edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d)
 {
     messages.push_back({code, {a, b, c, d}});
+    if (code == EDMSG_MARK_CHANGED) {
+        for (ULONG_PTR p : {a, b, c, d})
+            messages.back().points.push_back(*reinterpret_cast<OPoint*>(p));
+    }
 }
 
 void RecordingEditor::edCopyTextToClipbrd(const char* text)
@@ -209,10 +215,13 @@ std::string checkDocument(const RecordingEditor& doc, std::vector<std::string>* 
     return checkLineStore(doc.treeRoot(), first, doc.count(), lines);
 }
 
-std::string makeTempDir(const std::string& tag)
+std::string makeTempDir(const std::string& tag, bool inMemory)
 {
     static int counter = 0;
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+    std::filesystem::path base = testing::TempDir();
+    if (inMemory && ::access("/dev/shm", W_OK | X_OK) == 0)
+        base = "/dev/shm";
+    std::filesystem::path dir = base /
                                 ("editor_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -10,6 +10,8 @@
 struct RecordedMessage {
     ULONG code;
     std::vector<ULONG_PTR> args;
+    // For the marking notifications: the points, copied when they were sent.
+    std::vector<OPoint> points = {};
 };
 
 class RecordingEditor : public OEditor2 {
@@ -66,7 +68,8 @@ std::string checkLineStore(const OEditorSegment* root, const OEditorSegment* fir
 // Checks a document built on RecordingEditor.
 std::string checkDocument(const RecordingEditor& doc, std::vector<std::string>* lines = nullptr);
 
-// A fresh directory below the test temp directory.
-std::string makeTempDir(const std::string& tag);
+// A fresh directory below the test temp directory, or, with inMemory, on a
+// memory file system where there is one (so that many fsyncs cost nothing).
+std::string makeTempDir(const std::string& tag, bool inMemory = false);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);

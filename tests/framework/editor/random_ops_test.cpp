@@ -441,8 +441,9 @@ private:
             bool marked = fx != tx || fy != ty;
             bool called = marked && (block || fy != ty || fx < model_.len(fy));
             EXPECT_EQ(doc_.copies, called ? 1 : 0);
-            if (called)
+            if (called) {
                 EXPECT_EQ(doc_.copied, expected) << "copy " << fx << "," << fy << " - " << tx << "," << ty;
+            }
             return "copy";
         }
         case 15: {
