@@ -46,7 +46,7 @@ TEST(EditorFiles, LoadingAndSavingWithoutEditsKeepsEveryByte)
     std::string path = dir + "/file.txt";
     std::mt19937 rng(2024);
     RecordingEditor doc;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         std::string original = randomFile(rng);
         writeFile(path, original);
         doc.edLoad(path.c_str());
