@@ -265,7 +265,31 @@ void OEditor::removeLine(ULONG line)
         edUpdateLeftSize(seg(s->right), line + 1, s->avlCalcOffsetRight(offset), -s->succ->length);
     avlDeleteNode(line, 0);
     avlUpdateCorr(line + 1, 0, -1);
+    lineEnds.erase(s);
     delete s;
+}
+
+ULONG OEditor::avlDeleteTree()
+{
+    lineEnds.clear();
+    return OEditorAvlTree::avlDeleteTree();
+}
+
+// TXTFLT_EOL_NONE stands for the document's usual line end.
+UCHAR OEditor::lineEndOf(const OEditorSegment* s) const
+{
+    if (lineEnds.empty())
+        return TXTFLT_EOL_NONE;
+    auto it = lineEnds.find(s);
+    return it == lineEnds.end() ? TXTFLT_EOL_NONE : it->second;
+}
+
+void OEditor::setLineEnd(const OEditorSegment* s, UCHAR kind)
+{
+    if (kind == TXTFLT_EOL_NONE || kind == defaultLineEnd)
+        lineEnds.erase(s);
+    else
+        lineEnds[s] = kind;
 }
 
 // After the text of `line` changed by delta characters.
@@ -642,7 +666,7 @@ ULONG OEditor::joinNextLine()
     if (currentSeg->edSegUnion(column - before, ' ', next) != 0)
         return 0;
     // The joined line ends the way the next line ended.
-    currentSeg->lineEnd = next->lineEnd;
+    setLineEnd(currentSeg, lineEndOf(next));
     textChanged(line, currentSeg->length - before);
     notify(EDMSG_LINE_CHANGED, line, arg(column));
     edDeleteLineSucc();
@@ -769,8 +793,8 @@ ULONG OEditor::edSplitLine()
     if (!tail)
         return 0;
     // The second half keeps the line end; the first half gets the usual one.
-    tail->lineEnd = currentSeg->lineEnd;
-    currentSeg->lineEnd = TXTFLT_EOL_NONE;
+    setLineEnd(tail, lineEndOf(currentSeg));
+    setLineEnd(currentSeg, TXTFLT_EOL_NONE);
     textChanged(line, currentSeg->length - before);
     notify(EDMSG_LINE_CHANGED, line, arg(column));
     if (line == lineCount - 1) {

@@ -14,6 +14,7 @@
 #include "framework/editor/OEditorSegment.h"
 
 #include <bitset>
+#include <unordered_map>
 
 // A piece handed out by the document's text splitter.
 struct OEditorFilterLine {
@@ -114,6 +115,8 @@ public:
     virtual void edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d);
 
     OEditorSegment* edQuerySegLine(ULONG line) const;
+    // Destroys every line; the document is then empty until a line is entered.
+    ULONG avlDeleteTree();
     // Writes a consistency report of the line index to the file `path`.
     // 0, or 2 when the file cannot be created.
     ULONG edCheck(const char* path) const;
@@ -222,6 +225,9 @@ protected:
     bool utf8File = true;
     UCHAR defaultLineEnd = 0;
     bool eofMark = false;
+    // Lines whose line end differs from defaultLineEnd (TXTFLT_EOL_ kinds).
+    // Most files use one kind throughout, so this is usually empty.
+    std::unordered_map<const OEditorSegment*, UCHAR> lineEnds;
     // The cursor line was changed while the cursor stood on it; its trailing
     // spaces are dropped when the cursor leaves it.
     bool cursorLineEdited = false;
@@ -235,6 +241,8 @@ private:
     void notify(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d);
 
     OEditorSegment* findLine(ULONG line, LONG* offset) const;
+    UCHAR lineEndOf(const OEditorSegment* s) const;
+    void setLineEnd(const OEditorSegment* s, UCHAR kind);
     void enterLine(OEditorSegment* seg, ULONG line, OEditorSegment* before, OEditorSegment* after);
     void removeLine(ULONG line);
     void textChanged(ULONG line, LONG delta);

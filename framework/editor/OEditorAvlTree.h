@@ -26,9 +26,11 @@ public:
     virtual void avlUpdateCorr(LONG delta);
     virtual void avlAdjustKey(LONG offset);
 
-    LONG balance = 0;  // height(right) - height(left)
+    // The balance comes last, so that a derived node's first 32-bit field
+    // fills the padding after it.
     OEditorAvlNode* left = nullptr;
     OEditorAvlNode* right = nullptr;
+    LONG balance = 0;  // height(right) - height(left)
 };
 
 class OEditorAvlTree {

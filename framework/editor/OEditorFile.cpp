@@ -246,6 +246,7 @@ OEditor* OEditor::edLoad(const char* name)
     LoadedLines lines;
     bool ok = filter != nullptr;
     UCHAR firstLineEnd = TXTFLT_EOL_NONE;
+    std::unordered_map<const OEditorSegment*, UCHAR> otherLineEnds;
     auto* s = ok ? new (std::nothrow) OEditorSegment : nullptr;
     ok = ok && s;
     while (ok) {
@@ -260,9 +261,10 @@ OEditor* OEditor::edLoad(const char* name)
             break;
         }
         if (result == TXTFLT_LINE) {
-            s->lineEnd = filter->lineEnd;
             if (firstLineEnd == TXTFLT_EOL_NONE)
                 firstLineEnd = filter->lineEnd;
+            if (filter->lineEnd != firstLineEnd)
+                otherLineEnds[s] = filter->lineEnd;
             lines.append(s);
             s = new (std::nothrow) OEditorSegment;
             ok = s != nullptr && lines.count < 0x7FFFFFFF;
@@ -304,6 +306,7 @@ OEditor* OEditor::edLoad(const char* name)
         utf8File = converted;
         defaultLineEnd = firstLineEnd != TXTFLT_EOL_NONE ? firstLineEnd : TXTFLT_EOL_LF;
         eofMark = eofMarkRead;
+        lineEnds.swap(otherLineEnds);
     }
 
     edEnableMsg(0);
@@ -379,7 +382,8 @@ ULONG OEditor::writeFile(int fd) const
             out.put(s->text, static_cast<size_t>(s->length));
         }
         if (s->succ) {
-            const char* end = TxtfltLineEndText(s->lineEnd != TXTFLT_EOL_NONE ? s->lineEnd : defaultLineEnd);
+            UCHAR kind = lineEndOf(s);
+            const char* end = TxtfltLineEndText(kind != TXTFLT_EOL_NONE ? kind : defaultLineEnd);
             out.put(end, std::strlen(end));
         }
     }

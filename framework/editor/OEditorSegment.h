@@ -70,9 +70,6 @@ public:
     char* text = nullptr;  // length characters and a zero, or null when empty
     LONG length = 0;
     LONG capacity = 0;
-    // How the line ended in its file (one of the TXTFLT_EOL_ kinds); 0 means
-    // the document's usual line end.
-    UCHAR lineEnd = 0;
 
 private:
     // Every operation that makes the text longer: pads the text with `pad`

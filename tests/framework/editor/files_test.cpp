@@ -140,6 +140,29 @@ TEST(EditorFiles, EditedFilesKeepTheirLineEndsAndEncoding)
     EXPECT_EQ(readFile(path), "\xc3\xa4\nb");
 }
 
+TEST(EditorFiles, LineEndsFollowTheirLinesThroughEdits)
+{
+    std::string path = makeTempDir("ends") + "/mixed.txt";
+    writeFile(path, "a\rb\nc\r\nd\n\re");
+    RecordingEditor doc;
+    doc.edLoad(path.c_str());
+    doc.edSetCursorPos(1, 1);
+    doc.edUnionLine();  // "bc" now ends as "c" did
+    doc.edSetCursorPos(0, 0);
+    doc.edDeleteLine();
+    doc.edSetCursorPos(1, 0);
+    doc.edSplitLine();  // "c" keeps the line end, "b" gets the usual one
+    EXPECT_EQ(doc.lines(), (std::vector<std::string>{"b", "c", "d", "e"}));
+    EXPECT_EQ(doc.edStore(), OEditor::EDSTORE_OK);
+    EXPECT_EQ(readFile(path), "b\rc\r\nd\n\re");
+
+    // Reloading forgets the line ends of the lines before.
+    writeFile(path, "x\ny");
+    doc.edLoad(path.c_str());
+    doc.edStore();
+    EXPECT_EQ(readFile(path), "x\ny");
+}
+
 TEST(EditorFiles, FailedLoadLeavesTheDocument)
 {
     std::string dir = makeTempDir("failload");
