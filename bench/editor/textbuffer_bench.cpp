@@ -119,6 +119,40 @@ void generateFile(const Config& config)
     std::fclose(f);
 }
 
+// The phases that both sides run the same way: random line reads, then
+// alternating line inserts and deletes, first at line 0, then at random lines.
+template <class Read, class Insert, class Delete, class Count>
+void timeReadsAndEdits(const Config& config, Figures& out, Read readLine, Insert insertAt, Delete deleteAt,
+                       Count lines)
+{
+    std::mt19937 rng(1);
+    double start = cpuNow();
+    for (int i = 0; i < config.reads; ++i)
+        out.readChars += readLine(static_cast<long>(rng() % static_cast<unsigned long>(lines())));
+    out.reads = seconds(start);
+
+    start = cpuNow();
+    for (int i = 0; i < config.frontEdits; ++i) {
+        if (i % 2 == 0)
+            insertAt(0);
+        else
+            deleteAt(0);
+    }
+    out.frontEdits = seconds(start);
+
+    rng.seed(2);
+    start = cpuNow();
+    for (int i = 0; i < config.randomEdits; ++i) {
+        long line = static_cast<long>(rng() % static_cast<unsigned long>(lines() - 1));
+        if (i % 2 == 0)
+            insertAt(line);
+        else
+            deleteAt(line);
+    }
+    out.randomEdits = seconds(start);
+    out.finalLines = lines();
+}
+
 // ---------------------------------------------------------------------------
 // Our document
 
@@ -146,44 +180,23 @@ void runOurs(const Config& config, Figures& out)
     out.loadedKb = residentKb();
 
     std::vector<char> buffer(1 << 20);
-    std::mt19937 rng(1);
-    start = cpuNow();
-    for (int i = 0; i < config.reads; ++i) {
-        ULONG line = rng() % doc->edQueryLineCount();
-        doc->edQueryLineText(line, static_cast<ULONG>(buffer.size()), buffer.data());
-        out.readChars += static_cast<long>(std::strlen(buffer.data()));
-    }
-    out.reads = seconds(start);
-
-    auto insertAt = [&](ULONG line) {
-        doc->edSetCursorPos(0, line);
-        auto* s = new OEditorSegment;
-        s->edSegAssignString(INSERTED_LINE);
-        doc->edInsertLine(s);
-    };
-    auto deleteAt = [&](ULONG line) {
-        doc->edSetCursorPos(0, line);
-        doc->edDeleteLine();
-    };
-    start = cpuNow();
-    for (int i = 0; i < config.frontEdits; ++i) {
-        if (i % 2 == 0)
-            insertAt(0);
-        else
-            deleteAt(0);
-    }
-    out.frontEdits = seconds(start);
-    rng.seed(2);
-    start = cpuNow();
-    for (int i = 0; i < config.randomEdits; ++i) {
-        ULONG line = rng() % (doc->edQueryLineCount() - 1);
-        if (i % 2 == 0)
-            insertAt(line);
-        else
-            deleteAt(line);
-    }
-    out.randomEdits = seconds(start);
-    out.finalLines = doc->edQueryLineCount();
+    timeReadsAndEdits(
+        config, out,
+        [&](long line) {
+            doc->edQueryLineText(static_cast<ULONG>(line), static_cast<ULONG>(buffer.size()), buffer.data());
+            return static_cast<long>(std::strlen(buffer.data()));
+        },
+        [&](long line) {
+            doc->edSetCursorPos(0, static_cast<ULONG>(line));
+            auto* s = new OEditorSegment;
+            s->edSegAssignString(INSERTED_LINE);
+            doc->edInsertLine(s);
+        },
+        [&](long line) {
+            doc->edSetCursorPos(0, static_cast<ULONG>(line));
+            doc->edDeleteLine();
+        },
+        [&] { return static_cast<long>(doc->edQueryLineCount()); });
 
     start = cpuNow();
     for (ULONG fromStart = 1; doc->edSearchStringDown(config.pattern, fromStart, 1); fromStart = 0)
@@ -236,47 +249,27 @@ void runGtk(const Config& config, Figures& out, bool chunked)
     out.loadedKb = residentKb();
 
     // GTK counts the empty line after the final line end as a line, as we do.
-    std::mt19937 rng(1);
     GtkTextIter a, b;
-    start = cpuNow();
-    for (int i = 0; i < config.reads; ++i) {
-        int line = static_cast<int>(rng() % static_cast<unsigned>(gtk_text_buffer_get_line_count(buffer)));
-        gtkLineIters(buffer, line, &a, &b);
-        gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
-        out.readChars += static_cast<long>(std::strlen(text));
-        g_free(text);
-    }
-    out.reads = seconds(start);
-
     std::string inserted = std::string(INSERTED_LINE) + "\n";
-    auto insertAt = [&](int line) {
-        gtk_text_buffer_get_iter_at_line(buffer, &a, line);
-        gtk_text_buffer_insert(buffer, &a, inserted.data(), static_cast<int>(inserted.size()));
-    };
-    auto deleteAt = [&](int line) {
-        gtk_text_buffer_get_iter_at_line(buffer, &a, line);
-        gtk_text_buffer_get_iter_at_line(buffer, &b, line + 1);
-        gtk_text_buffer_delete(buffer, &a, &b);
-    };
-    start = cpuNow();
-    for (int i = 0; i < config.frontEdits; ++i) {
-        if (i % 2 == 0)
-            insertAt(0);
-        else
-            deleteAt(0);
-    }
-    out.frontEdits = seconds(start);
-    rng.seed(2);
-    start = cpuNow();
-    for (int i = 0; i < config.randomEdits; ++i) {
-        int line = static_cast<int>(rng() % static_cast<unsigned>(gtk_text_buffer_get_line_count(buffer) - 1));
-        if (i % 2 == 0)
-            insertAt(line);
-        else
-            deleteAt(line);
-    }
-    out.randomEdits = seconds(start);
-    out.finalLines = gtk_text_buffer_get_line_count(buffer);
+    timeReadsAndEdits(
+        config, out,
+        [&](long line) {
+            gtkLineIters(buffer, static_cast<int>(line), &a, &b);
+            gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+            long n = static_cast<long>(std::strlen(text));
+            g_free(text);
+            return n;
+        },
+        [&](long line) {
+            gtk_text_buffer_get_iter_at_line(buffer, &a, static_cast<int>(line));
+            gtk_text_buffer_insert(buffer, &a, inserted.data(), static_cast<int>(inserted.size()));
+        },
+        [&](long line) {
+            gtk_text_buffer_get_iter_at_line(buffer, &a, static_cast<int>(line));
+            gtk_text_buffer_get_iter_at_line(buffer, &b, static_cast<int>(line) + 1);
+            gtk_text_buffer_delete(buffer, &a, &b);
+        },
+        [&] { return static_cast<long>(gtk_text_buffer_get_line_count(buffer)); });
 
     start = cpuNow();
     GtkTextIter from, matchStart, matchEnd;

@@ -608,34 +608,34 @@ ULONG OEditor::edWordSkipLeft()
 // ---------------------------------------------------------------------------
 // Editing primitives
 
-ULONG OEditor::edInsertChar(char c)
+// Puts c at the cursor with the segment operation `put` and moves the cursor
+// one column right.
+ULONG OEditor::putChar(ULONG (OEditorSegment::*put)(LONG, char), char c, bool inserted)
 {
     if (lineCount == 0)
         edInsertLine(new OEditorSegment);
     LONG column = cursor.x;
     ULONG line = static_cast<ULONG>(cursor.y);
     LONG before = currentSeg->length;
-    if (currentSeg->edSegInsertChar(column, c) != 0)
+    if ((currentSeg->*put)(column, c) != 0)
         return 0;
     textChanged(line, currentSeg->length - before);
-    notify(EDMSG_CHAR_INSERTED, arg(column), line);
+    if (inserted)
+        notify(EDMSG_CHAR_INSERTED, arg(column), line);
+    else
+        notify(EDMSG_LINE_CHANGED, line, arg(column));
     edMoveCursorPos(1, 0);
     return 1;
 }
 
+ULONG OEditor::edInsertChar(char c)
+{
+    return putChar(&OEditorSegment::edSegInsertChar, c, true);
+}
+
 ULONG OEditor::edOverrideChar(char c)
 {
-    if (lineCount == 0)
-        edInsertLine(new OEditorSegment);
-    LONG column = cursor.x;
-    ULONG line = static_cast<ULONG>(cursor.y);
-    LONG before = currentSeg->length;
-    if (currentSeg->edSegOverrideChar(column, c) != 0)
-        return 0;
-    textChanged(line, currentSeg->length - before);
-    notify(EDMSG_LINE_CHANGED, line, arg(column));
-    edMoveCursorPos(1, 0);
-    return 1;
+    return putChar(&OEditorSegment::edSegOverrideChar, c, false);
 }
 
 ULONG OEditor::edDeleteChar()

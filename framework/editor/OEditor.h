@@ -248,6 +248,7 @@ private:
     void textChanged(ULONG line, LONG delta);
     void leaveLine();
     ULONG joinNextLine();
+    ULONG putChar(ULONG (OEditorSegment::*put)(LONG, char), char c, bool inserted);
     OEditorSegment* nearbyLine(ULONG line) const;
     bool markingValid() const;
     void orderBlock(OPoint& from, OPoint& to) const;
@@ -264,5 +265,6 @@ private:
     bool findBackward(const char* pattern, LONG length, bool caseSensitive, ULONG line, LONG column,
                       ULONG* foundLine, LONG* foundColumn);
     const char* foldedCopy(const char* text, LONG length);
+    ULONG search(const char* text, ULONG fromStart, ULONG caseSensitive, bool backward);
     ULONG changeAll(const char* text, const char* replacement, ULONG fromStart, ULONG caseSensitive, bool backward);
 };

@@ -122,7 +122,10 @@ bool OEditor::findBackward(const char* pattern, LONG length, bool caseSensitive,
     return false;
 }
 
-ULONG OEditor::edSearchStringDown(const char* text, ULONG fromStart, ULONG caseSensitive)
+// Marks the match: forwards from its start to its end, backwards from its end
+// to its start. The cursor stands at the moving end, where the next search in
+// the same direction goes on.
+ULONG OEditor::search(const char* text, ULONG fromStart, ULONG caseSensitive, bool backward)
 {
     size_t length = text ? std::strlen(text) : 0;
     if (length == 0 || (!caseSensitive && length > MAX_PATTERN) || length > 0x7FFFFFFF || lineCount == 0)
@@ -130,50 +133,44 @@ ULONG OEditor::edSearchStringDown(const char* text, ULONG fromStart, ULONG caseS
     std::string pattern(text, length);
     if (!caseSensitive)
         fold(pattern.data(), text, length);
-    ULONG line = fromStart ? 0 : static_cast<ULONG>(cursor.y);
-    LONG column = fromStart ? 0 : cursor.x;
+    auto n = static_cast<LONG>(length);
+    ULONG line;
+    LONG column;
+    if (fromStart) {
+        line = backward ? lineCount - 1 : 0;
+        column = backward ? edQueryLineLength(line) : 0;
+    } else {
+        line = static_cast<ULONG>(cursor.y);
+        column = cursor.x;
+    }
     ULONG foundLine;
-    LONG foundColumn;
-    if (!findForward(pattern.data(), static_cast<LONG>(length), caseSensitive, line, column, &foundLine, &foundColumn))
+    LONG anchor;
+    bool found = backward ? findBackward(pattern.data(), n, caseSensitive, line, column, &foundLine, &anchor)
+                          : findForward(pattern.data(), n, caseSensitive, line, column, &foundLine, &anchor);
+    if (!found)
         return 0;
-    edSetCursorPos(static_cast<ULONG>(foundColumn), foundLine);
+    edSetCursorPos(static_cast<ULONG>(anchor), foundLine);
     edSetStartMark();
-    edSetCursorPos(static_cast<ULONG>(foundColumn) + static_cast<ULONG>(length), foundLine);
+    edSetCursorPos(static_cast<ULONG>(backward ? anchor - n : anchor + n), foundLine);
     edSetEndMark();
     return 1;
 }
 
+ULONG OEditor::edSearchStringDown(const char* text, ULONG fromStart, ULONG caseSensitive)
+{
+    return search(text, fromStart, caseSensitive, false);
+}
+
 ULONG OEditor::edSearchStringUp(const char* text, ULONG fromStart, ULONG caseSensitive)
 {
-    size_t length = text ? std::strlen(text) : 0;
-    if (length == 0 || (!caseSensitive && length > MAX_PATTERN) || length > 0x7FFFFFFF || lineCount == 0)
-        return 0;
-    std::string pattern(text, length);
-    if (!caseSensitive)
-        fold(pattern.data(), text, length);
-    ULONG line = fromStart ? lineCount - 1 : static_cast<ULONG>(cursor.y);
-    LONG column = fromStart ? edQueryLineLength(line) : cursor.x;
-    ULONG foundLine;
-    LONG foundEnd;
-    if (!findBackward(pattern.data(), static_cast<LONG>(length), caseSensitive, line, column, &foundLine, &foundEnd))
-        return 0;
-    // Marked backwards: the cursor ends at the start of the match, where the
-    // next backward search goes on.
-    edSetCursorPos(static_cast<ULONG>(foundEnd), foundLine);
-    edSetStartMark();
-    edSetCursorPos(static_cast<ULONG>(foundEnd) - static_cast<ULONG>(length), foundLine);
-    edSetEndMark();
-    return 1;
+    return search(text, fromStart, caseSensitive, true);
 }
 
 ULONG OEditor::changeAll(const char* text, const char* replacement, ULONG fromStart, ULONG caseSensitive,
                          bool backward)
 {
-    auto search = [&](ULONG start) {
-        return backward ? edSearchStringUp(text, start, caseSensitive) : edSearchStringDown(text, start, caseSensitive);
-    };
     edEnableMsg(0);
-    ULONG found = search(fromStart);
+    ULONG found = search(text, fromStart, caseSensitive, backward);
     if (found) {
         do {
             OPoint from, to;
@@ -183,7 +180,7 @@ ULONG OEditor::changeAll(const char* text, const char* replacement, ULONG fromSt
             // a replacement holding the search text is not found again.
             if (backward)
                 edSetCursorPos(static_cast<ULONG>(from.x), static_cast<ULONG>(from.y));
-        } while (search(0));
+        } while (search(text, 0, caseSensitive, backward));
     }
     edEnableMsg(1);
     if (found) {
