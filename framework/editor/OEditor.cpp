@@ -2,6 +2,7 @@
 
 #include "framework/editor/EditorPlatform.h"
 #include "framework/editor/TxtFilter.h"
+#include "platform/api/dos.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -1144,7 +1145,7 @@ ULONG OEditor::edCopyBlockClipbrd()
         edCopyTextToClipbrd(text);
         std::free(text);
     } else if (size > 0) {
-        editorBeep(BEEP_FREQUENCY, BEEP_DURATION);
+        DosBeep(BEEP_FREQUENCY, BEEP_DURATION);
     }
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "editor_support.h"
 
-#include "framework/editor/EditorPlatform.h"
+#include "platform/api/automation.h"
 
 #include <gtest/gtest.h>
 
@@ -243,20 +243,16 @@ TEST(EditorDocument, CopyingBlocks)
     EXPECT_EQ(doc.copies, 0) << "nothing there to copy";
 }
 
-std::vector<std::pair<ULONG, ULONG>> beeps;
-
 TEST(EditorDocument, ABlockTooLargeToCopyBeeps)
 {
-    beeps.clear();
-    EditorBeepFunction previous = editorSetBeepFunction([](ULONG f, ULONG d) { beeps.emplace_back(f, d); });
+    AutoClearBeeps();
     RecordingEditor doc;
     doc.setLines({"a", "b", "c"});
     doc.edSetBlockMode(1);
     doc.mark(0, 0, static_cast<LONG>(OEditor::MAX_COLUMN), 2);
     EXPECT_EQ(doc.edCopyBlockClipbrd(), 1u);
     EXPECT_EQ(doc.copies, 0);
-    EXPECT_EQ(beeps, (std::vector<std::pair<ULONG, ULONG>>{{880, 50}}));
-    editorSetBeepFunction(previous);
+    EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
 }
 
 TEST(EditorDocument, NotificationsNestAndSomeAlwaysGo)
