@@ -248,6 +248,28 @@ TEST(EditorFiles, SaveReplacesThroughLinksKeepsModeAndMakesBackups)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(EditorFiles, ManyLinesAndTheLongestNames)
+{
+    std::string dir = makeTempDir("limits", true);
+    std::string path = dir + "/" + std::string(254 - dir.size(), 'n');
+    ASSERT_EQ(path.size(), OEditor::FILENAME_SIZE - 1);
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += "line\n";
+    writeFile(path, text);
+    RecordingEditor doc;
+    doc.edLoad(path.c_str());
+    EXPECT_EQ(doc.count(), 300001u) << "more lines than any fixed table would hold";
+    EXPECT_EQ(doc.name(), path);
+
+    doc.edSetBackupOnSave(1);
+    doc.edInsertChar('!');
+    EXPECT_EQ(doc.edStore(), OEditor::EDSTORE_OK);
+    EXPECT_EQ(readFile(path + "~"), text) << "the backup name holds the whole name and its ~";
+    EXPECT_EQ(readFile(path), "!" + text);
+    fs::remove_all(dir);
+}
+
 TEST(EditorFiles, SaveAsksForANameUntilItIsUsable)
 {
     std::string dir = makeTempDir("names");
