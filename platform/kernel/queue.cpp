@@ -31,8 +31,9 @@ struct Queue {
     bool closed = false;
 };
 
-std::mutex g_lock;
-std::unordered_map<HQUEUE, std::shared_ptr<Queue>> g_queues;
+// Never destroyed: session monitor threads may write while the process exits.
+std::mutex& g_lock = *new std::mutex;
+auto& g_queues = *new std::unordered_map<HQUEUE, std::shared_ptr<Queue>>;
 HQUEUE g_next = 1;
 
 std::shared_ptr<Queue> findLocked(HQUEUE hq)

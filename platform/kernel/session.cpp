@@ -62,8 +62,9 @@ struct Session {
     }
 };
 
-std::mutex g_lock;  // guards the table and every session's state
-std::unordered_map<ULONG, std::shared_ptr<Session>> g_sessions;
+// Never destroyed: monitor threads may still run while the process exits.
+std::mutex& g_lock = *new std::mutex;  // guards the table and every session's state
+auto& g_sessions = *new std::unordered_map<ULONG, std::shared_ptr<Session>>;
 ULONG g_nextId = 1;
 
 void wake(const Session& s)
@@ -74,7 +75,8 @@ void wake(const Session& s)
     }
 }
 
-void releaseLocked(const std::shared_ptr<Session>& s)
+// Takes its own reference: the table's may be the one passed in.
+void releaseLocked(std::shared_ptr<Session> s)
 {
     if (s->state == State::Released)
         return;
