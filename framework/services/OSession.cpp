@@ -21,6 +21,12 @@ ULONG store(char (&field)[N], const char* s)
     return 1;
 }
 
+ULONG setFlag(ULONG& flag, ULONG value)
+{
+    flag = value ? 1 : 0;
+    return 1;
+}
+
 // The program's file name: the path after its last '/'.
 const char* baseName(const char* path)
 {
@@ -286,20 +292,17 @@ ULONG OSession::sessSetForeground(ULONG foreground)
 
 ULONG OSession::sessEnablePipe(ULONG enable)
 {
-    pipeEnabled = enable ? 1 : 0;
-    return 1;
+    return setFlag(pipeEnabled, enable);
 }
 
 ULONG OSession::sessSetWaitOnly(ULONG wait)
 {
-    waitOnly = wait ? 1 : 0;
-    return 1;
+    return setFlag(waitOnly, wait);
 }
 
 ULONG OSession::sessSetReportOutput(ULONG report)
 {
-    reportOutput = report ? 1 : 0;
-    return 1;
+    return setFlag(reportOutput, report);
 }
 
 ULONG OSession::sessGetLastError()

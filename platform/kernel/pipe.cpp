@@ -46,9 +46,13 @@ APIRET DosCreatePipe(HFILE* phfRead, HFILE* phfWrite, ULONG)
     return NO_ERROR;
 }
 
-APIRET DosRead(HFILE hf, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
+namespace {
+
+// One read or write on a handle's descriptor, repeated when a signal breaks it.
+template <class Transfer>
+APIRET transfer(HFILE hf, const void* buffer, ULONG cb, PULONG pcbActual, Transfer io)
 {
-    if (!pcbActual || (!pBuffer && cbRead))
+    if (!pcbActual || (!buffer && cb))
         return ERROR_INVALID_PARAMETER;
     *pcbActual = 0;
     int fd = kernel::fileDescriptor(hf);
@@ -56,7 +60,7 @@ APIRET DosRead(HFILE hf, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
         return ERROR_INVALID_HANDLE;
     ssize_t n;
     do {
-        n = read(fd, pBuffer, cbRead);
+        n = io(fd);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         return fromErrno(errno);
@@ -64,22 +68,16 @@ APIRET DosRead(HFILE hf, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
     return NO_ERROR;
 }
 
+} // namespace
+
+APIRET DosRead(HFILE hf, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
+{
+    return transfer(hf, pBuffer, cbRead, pcbActual, [&](int fd) { return read(fd, pBuffer, cbRead); });
+}
+
 APIRET DosWrite(HFILE hf, const void* pBuffer, ULONG cbWrite, PULONG pcbActual)
 {
-    if (!pcbActual || (!pBuffer && cbWrite))
-        return ERROR_INVALID_PARAMETER;
-    *pcbActual = 0;
-    int fd = kernel::fileDescriptor(hf);
-    if (fd < 0)
-        return ERROR_INVALID_HANDLE;
-    ssize_t n;
-    do {
-        n = write(fd, pBuffer, cbWrite);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return fromErrno(errno);
-    *pcbActual = static_cast<ULONG>(n);
-    return NO_ERROR;
+    return transfer(hf, pBuffer, cbWrite, pcbActual, [&](int fd) { return write(fd, pBuffer, cbWrite); });
 }
 
 APIRET DosClose(HFILE hf)

@@ -111,7 +111,11 @@ APIRET DosCreateQueue(HQUEUE* phq, ULONG flags, PCSZ pszName)
     return NO_ERROR;
 }
 
-APIRET DosCloseQueue(HQUEUE hq)
+namespace {
+
+// Empties a queue (and with `close`, ends it, waking its waiting readers);
+// the elements' hooks run after the lock is left.
+APIRET emptyQueue(HQUEUE hq, bool close)
 {
     std::deque<Element> left;
     {
@@ -119,13 +123,22 @@ APIRET DosCloseQueue(HQUEUE hq)
         auto q = findLocked(hq);
         if (!q)
             return ERROR_QUE_INVALID_HANDLE;
-        g_queues.erase(hq);
-        q->closed = true;
         left.swap(q->elements);
-        q->ready.notify_all();
+        if (close) {
+            g_queues.erase(hq);
+            q->closed = true;
+            q->ready.notify_all();
+        }
     }
     discardAll(left);
     return NO_ERROR;
+}
+
+} // namespace
+
+APIRET DosCloseQueue(HQUEUE hq)
+{
+    return emptyQueue(hq, true);
 }
 
 APIRET DosWriteQueue(HQUEUE hq, ULONG ulRequest, ULONG cbData, PVOID pbData, ULONG ulPriority)
@@ -172,16 +185,7 @@ APIRET DosReadQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, PVOID* ppb
 
 APIRET DosPurgeQueue(HQUEUE hq)
 {
-    std::deque<Element> left;
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        auto q = findLocked(hq);
-        if (!q)
-            return ERROR_QUE_INVALID_HANDLE;
-        left.swap(q->elements);
-    }
-    discardAll(left);
-    return NO_ERROR;
+    return emptyQueue(hq, false);
 }
 
 APIRET DosQueryQueue(HQUEUE hq, PULONG pcbEntries)

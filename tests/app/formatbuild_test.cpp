@@ -1,42 +1,12 @@
-#include "app/FormatBuild.h"
-#include "framework/services/OSession.h"
-#include "testfiles.h"
+#include "listsession.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// What the worker window does with a build: the runner's lines and the
-// build's own lines end up in one output list.
-class ListSession : public OSession, public BuildOutput {
-public:
-    ULONG sessNotify(ULONG code, const char* text, ULONG) override
-    {
-        codes.push_back(code);
-        if (code == SESS_TEXT) {
-            addLine(text);
-            if (stopOn && lines.back() == stopOn)
-                stopper = std::thread([this] { sessStopSession(); });
-        } else if (code == SESS_RESET) {
-            clearLines();
-        }
-        return 0;
-    }
-    void clearLines() override { lines.clear(); }
-    void addLine(const char* text) override { lines.emplace_back(text); }
-    void showLastLine() override { top = static_cast<long>(lines.size()) - 1; }
-
-    std::vector<ULONG> codes;
-    std::vector<std::string> lines;
-    long top = -2;
-    const char* stopOn = nullptr;  // a line that makes another thread stop the run
-    std::thread stopper;
-};
 
 // A demo tree with the fake engine as tex.exe.
 class FakeTree {
@@ -248,7 +218,6 @@ TEST(FormatBuildThread, ClosingDuringARunStopsItAndInstallsNothing)
     BuildRequest request{tree.program.c_str(), &english, nullptr, false, "latex"};
 
     EXPECT_EQ(buildFormat(request, session, session), 128 + 15);
-    session.stopper.join();
     EXPECT_EQ(session.lines.back(), "tex.exe: Process terminated with result code 143");
     EXPECT_EQ(session.codes.back(), OSession::SESS_STOPPED);
     EXPECT_FALSE(exists(tree.work + "/log"));

@@ -1,5 +1,5 @@
 #include "app/HyphenSetup.h"
-#include "testfiles.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 

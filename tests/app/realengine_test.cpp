@@ -1,56 +1,14 @@
 // Format builds with the system's real e-TeX engine, through the session
 // runner and the demo distribution tree.
-#include "app/FormatBuild.h"
-#include "framework/services/OSession.h"
-#include "testfiles.h"
+#include "listsession.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
-
-class ListSession : public OSession, public BuildOutput {
-public:
-    ULONG sessNotify(ULONG code, const char* text, ULONG) override
-    {
-        if (code == SESS_TEXT)
-            addLine(text);
-        else if (code == SESS_RESET)
-            clearLines();
-        return 0;
-    }
-    void clearLines() override { lines.clear(); }
-    void addLine(const char* text) override { lines.emplace_back(text); }
-    void showLastLine() override {}
-
-    // Whether a line holding `text` follows the line holding `marker`, before
-    // any line holding `before`.
-    bool after(const std::string& marker, const std::string& text, const std::string& before) const
-    {
-        auto start = std::find_if(lines.begin(), lines.end(),
-                                  [&](const std::string& l) { return l.find(marker) != std::string::npos; });
-        for (auto it = start; it != lines.end(); ++it) {
-            if (!before.empty() && it->find(before) != std::string::npos)
-                return false;
-            if (it->find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-    std::string all() const
-    {
-        std::string s;
-        for (const std::string& l : lines)
-            s += l + "\n";
-        return s;
-    }
-
-    std::vector<std::string> lines;
-};
 
 const char* const DOCUMENT = "\\documentclass{article}\n"
                              "\\begin{document}\n"
@@ -89,9 +47,7 @@ protected:
                                         "/vordax/work/zelmar/latex.ans -pf " + r + "/vordax/bin -pt " + r +
                                         "/fonts/tfm -pi .;" + r + "/tex/generic/hyphen;" + r + "/tex;" + r +
                                         "/vordax/bin latex.ltx \\dump");
-        EXPECT_NE(std::find(session.lines.begin(), session.lines.end(),
-                            "tex.exe: Process terminated with result code 0"),
-                  session.lines.end());
+        EXPECT_TRUE(session.has("tex.exe: Process terminated with result code 0"));
         EXPECT_EQ(session.lines.back(), program + "/" + name + ".fmt");
         EXPECT_TRUE(exists(program + "/" + name + ".fmt"));
         EXPECT_FALSE(exists(root + "/vordax/work/zelmar/latex.fmt"));
@@ -115,7 +71,8 @@ protected:
 
         EXPECT_TRUE(session.after("MARK-DEFAULT 0", "Kinder-garten", "MARK-GERMAN")) << session.all();
         EXPECT_TRUE(session.after("MARK-GERMAN", "Kin-der-gar-ten", "")) << session.all();
-        EXPECT_FALSE(session.after("MARK-GERMAN 0", "MARK-GERMAN 0", "")) << "German must be a language of its own";
+        EXPECT_TRUE(session.contains("MARK-GERMAN "));
+        EXPECT_FALSE(session.contains("MARK-GERMAN 0")) << "German must be a language of its own";
     }
 
     static std::unique_ptr<ScratchDir> dir;

@@ -1,6 +1,7 @@
 #include "framework/services/OSession.h"
 #include "framework/services/OSemaphore.h"
 #include "platform/api/automation.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -73,22 +74,17 @@ LONG runFake(RecordingSession& s, const std::string& commands)
     return s.sessStartSession(0);
 }
 
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = "/tmp/zlosessXXXXXX";
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
+// A run that only a stop can end; should the stop be lost, every session
+// is stopped so that the test fails instead of hanging.
+LONG stoppedRun(const std::function<LONG()>& run)
+{
+    auto result = std::async(std::launch::async, run);
+    if (result.wait_for(60s) != std::future_status::ready) {
+        DosStopSession(STOP_SESSION_ALL, 0);
+        ADD_FAILURE() << "the stop did not end the run";
     }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const
-    {
-        std::string p = path + "/" + name;
-        std::ofstream(p) << "x";
-        return p;
-    }
-    std::string path;
-};
+    return result.get();
+}
 
 } // namespace
 
@@ -330,12 +326,7 @@ TEST(OSessionThread, StopFromAnotherThreadWhileTheProgramWaits)
         if (e.text == "fakeengine: waiting")
             stopper = std::thread([&] { EXPECT_EQ(s.sessStopSession(), 1u); });
     };
-    auto run = std::async(std::launch::async, [&] { return runFake(s, "\"line waiting\" wait"); });
-    if (run.wait_for(60s) != std::future_status::ready) {
-        DosStopSession(STOP_SESSION_ALL, 0);
-        ADD_FAILURE() << "the stop did not end the run";
-    }
-    EXPECT_EQ(run.get(), 128 + 15);
+    EXPECT_EQ(stoppedRun([&] { return runFake(s, "\"line waiting\" wait"); }), 128 + 15);
     stopper.join();
     EXPECT_EQ(s.texts().back(), "fakeengine: Process terminated with result code 143");
     EXPECT_EQ(s.events.back(), code(OSession::SESS_STOPPED));
@@ -355,12 +346,7 @@ TEST(OSessionThread, AStopDuringTheStartIsNotLost)
     s.sessSetPgmExecute(FAKE);
     s.sessSetArguments("--run wait");
     s.sessEnablePipe(1);
-    auto run = std::async(std::launch::async, [&] { return s.sessStartSession(0, &startLock); });
-    if (run.wait_for(60s) != std::future_status::ready) {
-        DosStopSession(STOP_SESSION_ALL, 0);
-        ADD_FAILURE() << "the stop was lost";
-    }
-    EXPECT_EQ(run.get(), 128 + 15);
+    EXPECT_EQ(stoppedRun([&] { return s.sessStartSession(0, &startLock); }), 128 + 15);
     EXPECT_EQ(s.events.back(), code(OSession::SESS_STOPPED));
 }
 
@@ -372,12 +358,7 @@ TEST(OSessionThread, AStopRightAfterTheStart)
         if (e.code == OSession::SESS_STARTED)
             stopper = std::thread([&] { s.sessStopSession(); });
     };
-    auto run = std::async(std::launch::async, [&] { return runFake(s, "wait"); });
-    if (run.wait_for(60s) != std::future_status::ready) {
-        DosStopSession(STOP_SESSION_ALL, 0);
-        ADD_FAILURE() << "the stop did not end the run";
-    }
-    EXPECT_EQ(run.get(), 128 + 15);
+    EXPECT_EQ(stoppedRun([&] { return runFake(s, "wait"); }), 128 + 15);
     stopper.join();
     EXPECT_EQ(s.events.back(), code(OSession::SESS_STOPPED));
 }

@@ -1,5 +1,5 @@
-// Small file helpers for the tool's tests: scratch directories below the
-// build tree, whole-file reads and writes.
+// Small file helpers for tests: scratch directories below the build tree,
+// whole-file reads and writes.
 #pragma once
 
 #include <cstdlib>
@@ -25,6 +25,13 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     std::string operator/(const std::string& name) const { return path + "/" + name; }
+    // Creates a small file in the directory and returns its path.
+    std::string file(const std::string& name) const
+    {
+        std::string p = *this / name;
+        std::ofstream(p) << "x";
+        return p;
+    }
 
     std::string path;
 };
