@@ -8,8 +8,7 @@
 //   cwd            write "cwd: <working directory>"
 //   stdin          write "stdin: <n> bytes", n being the size of standard input
 //   fmt [NAME]     write the file NAME (default latex.fmt) in the working directory
-//   ignoreterm     ignore SIGTERM from now on (also in children started later)
-//   holder         start a child that keeps standard output open until it is killed
+//   ignoreterm     ignore SIGTERM from now on
 //   wait           wait until a signal ends the program
 //   signal N       end by signal N
 //   exit N         end with result code N
@@ -137,11 +136,6 @@ void run(const std::string& cmdLine)
         }
     } else if (cmd == "ignoreterm") {
         std::signal(SIGTERM, SIG_IGN);
-    } else if (cmd == "holder") {
-        if (fork() == 0) {
-            for (;;)
-                pause();
-        }
     } else if (cmd == "wait") {
         for (;;)
             pause();
