@@ -171,7 +171,8 @@ void serveAll(ThreadState* me, Lock& lk)
 
 void wakeQueue(Queue* q)
 {
-    if (q && q->thread)
+    // Only a thread waiting in WinGetMsg cares about posts, paints and timers.
+    if (q && q->thread && q->thread->idleWait)
         q->thread->wake.notify_one();
 }
 

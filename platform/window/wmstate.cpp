@@ -7,8 +7,8 @@
 namespace plat::wm {
 
 std::atomic<std::atomic<Window*>*> g_windowChunks[kMaxChunks];
-thread_local uint64_t t_serial ZL_TLS = 0;
-thread_local ThreadState* t_state ZL_TLS = nullptr;
+thread_local constinit uint64_t t_serial ZL_TLS = 0;
+thread_local constinit ThreadState* t_state ZL_TLS = nullptr;
 
 namespace {
 

@@ -185,8 +185,8 @@ void releaseWindow(Window* w);
 
 // ---------------------------------------------------------------------------
 // Threads.
-extern thread_local uint64_t t_serial ZL_TLS;
-extern thread_local ThreadState* t_state ZL_TLS;
+extern thread_local constinit uint64_t t_serial ZL_TLS;
+extern thread_local constinit ThreadState* t_state ZL_TLS;
 ThreadState* currentThread();  // creates the state on first use
 inline uint64_t currentSerial() { return t_serial; }
 inline bool ownedByCaller(const Window* w) { return w->owner.load(std::memory_order_relaxed) == t_serial; }
