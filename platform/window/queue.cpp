@@ -217,7 +217,9 @@ bool allQueuesIdle()
     Lock lk(lock());
     for (auto& [hmq, q] : globals().queues) {
         ThreadState* ts = q->thread;
-        if (!ts || !ts->idleWait || !ts->incoming.empty() || q->count)
+        // The caller cannot be waiting in its own loop; its queue only needs to be empty.
+        bool waiting = ts == t_state || (ts && ts->idleWait);
+        if (!waiting || !ts->incoming.empty() || q->count)
             return false;
         for (Window* w : q->paintPending)
             if (needsPaint(w))

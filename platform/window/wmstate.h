@@ -202,6 +202,21 @@ auto withWindow(HWND hwnd, F&& f) -> decltype(f(static_cast<Window*>(nullptr)))
     return f(findWindow(hwnd));
 }
 
+// For queries: stores f(window) in *out under the lock. FALSE for a stale
+// handle or a null out.
+template <class T, class F>
+BOOL queryLocked(HWND hwnd, T* out, F&& f)
+{
+    if (!out)
+        return FALSE;
+    Lock lk(lock());
+    Window* w = findWindow(hwnd);
+    if (!w)
+        return FALSE;
+    *out = f(w);
+    return TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // Message delivery.
 extern std::atomic<bool> g_spyActive;
