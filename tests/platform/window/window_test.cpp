@@ -349,6 +349,8 @@ TEST_F(WmWindowTest, Relations)
     EXPECT_TRUE(WinSetOwner(c2, c1));
     EXPECT_EQ(WinQueryWindow(c2, QW_OWNER), c1);
     EXPECT_FALSE(WinSetOwner(c2, 0xDEAD0));
+    EXPECT_FALSE(WinSetOwner(c1, c2));  // would close a cycle
+    EXPECT_FALSE(WinSetOwner(c1, c1));
     WinDestroyWindow(c1);
     EXPECT_EQ(WinQueryWindow(c2, QW_OWNER), 0u);
     EXPECT_TRUE(WinSetOwner(c2, HWND_DESKTOP));
