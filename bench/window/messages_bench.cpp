@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -23,6 +26,8 @@ namespace {
 // Single-thread comparisons count the thread's CPU time, which a busy
 // machine disturbs less than the wall clock; the cross-thread one needs
 // the wall clock, since waiting for the other thread is what it measures.
+// Reading the CPU clock can take microseconds on a virtual machine, so the
+// batches are long.
 struct CpuClock {
     using duration = std::chrono::nanoseconds;
     static std::chrono::time_point<CpuClock, duration> now()
@@ -42,26 +47,31 @@ MRESULT benchProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 }
 
 // Times `baseline` and `measured` batches alternately and reports both and
-// their ratio.
+// their ratio: the median of the per-round ratios, which a load spike on a
+// shared machine moves less than the ratio of the sums.
 template <class Clock, class Base, class Measured>
 void compare(benchmark::State& state, long batch, Base&& baseline, Measured&& measured)
 {
-    typename Clock::duration base{}, wm{};
+    std::vector<double> baseNs, wmNs, ratios;
     for (auto _ : state) {
         auto t0 = Clock::now();
         baseline();
         auto t1 = Clock::now();
         measured();
         auto t2 = Clock::now();
-        base += t1 - t0;
-        wm += t2 - t1;
+        double b = std::chrono::duration<double, std::nano>(t1 - t0).count() / batch;
+        double m = std::chrono::duration<double, std::nano>(t2 - t1).count() / batch;
+        baseNs.push_back(b);
+        wmNs.push_back(m);
+        ratios.push_back(m / b);
     }
-    double n = static_cast<double>(state.iterations()) * batch;
-    double baseNs = std::chrono::duration<double, std::nano>(base).count() / n;
-    double wmNs = std::chrono::duration<double, std::nano>(wm).count() / n;
-    state.counters["baseline_ns"] = baseNs;
-    state.counters["wm_ns"] = wmNs;
-    state.counters["ratio"] = wmNs / baseNs;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["baseline_ns"] = median(baseNs);
+    state.counters["wm_ns"] = median(wmNs);
+    state.counters["ratio"] = median(ratios);
 }
 
 struct Session {
@@ -85,7 +95,7 @@ void SameThreadSend(benchmark::State& state)
     Session s;
     HWND w = WinCreateWindow(HWND_OBJECT, "BenchClass", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
     PFNWP volatile direct = benchProc;
-    constexpr long kBatch = 10000;
+    constexpr long kBatch = 200000;
     ULONG sink = 0;
     compare<CpuClock>(
         state, kBatch,
@@ -173,28 +183,33 @@ void PostAndGet(benchmark::State& state)
     HWND w = WinCreateWindow(HWND_OBJECT, "BenchClass", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
     std::mutex m;
     std::deque<QMSG> deque;
-    constexpr long kBatch = 64;  // one full queue
+    constexpr long kQueue = 64;  // one full queue at a time
+    constexpr long kRounds = 200;
     ULONG sink = 0;
     compare<CpuClock>(
-        state, kBatch,
+        state, kQueue * kRounds,
         [&] {
-            for (long i = 0; i < kBatch; ++i) {
-                std::lock_guard<std::mutex> lk(m);
-                deque.push_back(QMSG{w, WM_USER, MPFROMLONG(i), nullptr, 0, {0, 0}, 0});
-            }
-            for (long i = 0; i < kBatch; ++i) {
-                std::lock_guard<std::mutex> lk(m);
-                sink += LONGFROMMP(deque.front().mp1);
-                deque.pop_front();
+            for (long r = 0; r < kRounds; ++r) {
+                for (long i = 0; i < kQueue; ++i) {
+                    std::lock_guard<std::mutex> lk(m);
+                    deque.push_back(QMSG{w, WM_USER, MPFROMLONG(i), nullptr, 0, {0, 0}, 0});
+                }
+                for (long i = 0; i < kQueue; ++i) {
+                    std::lock_guard<std::mutex> lk(m);
+                    sink += LONGFROMMP(deque.front().mp1);
+                    deque.pop_front();
+                }
             }
         },
         [&] {
-            for (long i = 0; i < kBatch; ++i)
-                WinPostMsg(w, WM_USER, MPFROMLONG(i), nullptr);
             QMSG q;
-            for (long i = 0; i < kBatch; ++i) {
-                WinGetMsg(s.hab, &q, 0, 0, 0);
-                sink += LONGFROMMP(q.mp1);
+            for (long r = 0; r < kRounds; ++r) {
+                for (long i = 0; i < kQueue; ++i)
+                    WinPostMsg(w, WM_USER, MPFROMLONG(i), nullptr);
+                for (long i = 0; i < kQueue; ++i) {
+                    WinGetMsg(s.hab, &q, 0, 0, 0);
+                    sink += LONGFROMMP(q.mp1);
+                }
             }
         });
     benchmark::DoNotOptimize(sink);

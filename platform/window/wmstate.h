@@ -121,7 +121,11 @@ struct Window {
 
 // ---------------------------------------------------------------------------
 // Global state.
-std::mutex& lock();
+extern std::mutex g_lock;  // constant-initialised and trivially destroyed: threads ending late still find it
+inline std::mutex& lock()
+{
+    return g_lock;
+}
 using Lock = std::unique_lock<std::mutex>;
 
 struct Globals {
@@ -187,7 +191,11 @@ void releaseWindow(Window* w);
 // Threads.
 extern thread_local constinit uint64_t t_serial ZL_TLS;
 extern thread_local constinit ThreadState* t_state ZL_TLS;
-ThreadState* currentThread();  // creates the state on first use
+ThreadState* createThreadState();
+inline ThreadState* currentThread()  // creates the state on first use
+{
+    return t_state ? t_state : createThreadState();
+}
 inline uint64_t currentSerial() { return t_serial; }
 inline bool ownedByCaller(const Window* w) { return w->owner.load(std::memory_order_relaxed) == t_serial; }
 inline bool isSpecial(const Window* w) { return w == desktopWindow() || w == objectWindow(); }
