@@ -196,22 +196,12 @@ void paintSynchronously(const std::vector<HWND>& windows)
 
 BOOL visibleRegion(HWND hwnd, Region* region)
 {
-    Lock lk(lock());
-    Window* w = findWindow(hwnd);
-    if (!w || !region)
-        return FALSE;
-    *region = visibleRegionLocked(w, true);
-    return TRUE;
+    return queryLocked(hwnd, region, [](const Window* w) { return visibleRegionLocked(w, true); });
 }
 
 BOOL updateRegion(HWND hwnd, Region* region)
 {
-    Lock lk(lock());
-    Window* w = findWindow(hwnd);
-    if (!w || !region)
-        return FALSE;
-    *region = w->update;
-    return TRUE;
+    return queryLocked(hwnd, region, [](const Window* w) { return w->update; });
 }
 
 void setPaintHooks(const PaintHooks* hooks)

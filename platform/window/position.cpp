@@ -214,33 +214,21 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)
 {
-    if (!pswp)
-        return FALSE;
-    Lock lk(lock());
-    Window* w = findWindow(hwnd);
-    if (!w)
-        return FALSE;
-    ULONG style = w->style.load(std::memory_order_relaxed);
-    ULONG fl = 0;
-    if (style & WS_MINIMIZED)
-        fl |= SWP_MINIMIZE;
-    if (style & WS_MAXIMIZED)
-        fl |= SWP_MAXIMIZE;
-    HWND behind = w->above ? w->above->hwnd.load(std::memory_order_relaxed) : HWND_TOP;
-    *pswp = SWP{fl, w->cy, w->cx, w->y, w->x, behind, hwnd, 0, 0};
-    return TRUE;
+    return queryLocked(hwnd, pswp, [hwnd](const Window* w) {
+        ULONG style = w->style.load(std::memory_order_relaxed);
+        ULONG fl = 0;
+        if (style & WS_MINIMIZED)
+            fl |= SWP_MINIMIZE;
+        if (style & WS_MAXIMIZED)
+            fl |= SWP_MAXIMIZE;
+        HWND behind = w->above ? w->above->hwnd.load(std::memory_order_relaxed) : HWND_TOP;
+        return SWP{fl, w->cy, w->cx, w->y, w->x, behind, hwnd, 0, 0};
+    });
 }
 
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl)
 {
-    if (!prcl)
-        return FALSE;
-    Lock lk(lock());
-    Window* w = findWindow(hwnd);
-    if (!w)
-        return FALSE;
-    *prcl = windowRect(w);
-    return TRUE;
+    return queryLocked(hwnd, prcl, windowRect);
 }
 
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt)

@@ -59,13 +59,17 @@ bool matches(HWND hwnd, ULONG msg, HWND filter, ULONG first, ULONG last)
 
 QMSG& ringAt(Queue* q, size_t i)
 {
-    return q->ring[(q->head + i) % q->ring.size()];
+    size_t at = q->head + i;  // i < ring size: one wrap at most
+    if (at >= q->ring.size())
+        at -= q->ring.size();
+    return q->ring[at];
 }
 
 void ringErase(Queue* q, size_t i)
 {
     if (i == 0) {
-        q->head = (q->head + 1) % q->ring.size();
+        if (++q->head == q->ring.size())
+            q->head = 0;
     } else {
         for (size_t k = i; k + 1 < q->count; ++k)
             ringAt(q, k) = ringAt(q, k + 1);
@@ -119,6 +123,16 @@ Timer* pickTimer(Queue* q, HWND filter, uint64_t now)
 // WM_TIMER. Under lock.
 bool takeMessage(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remove)
 {
+    // The common case: no filter, the oldest message is for a live window.
+    if (q->count && !filter && !first && !last) {
+        QMSG& m = ringAt(q, 0);
+        if (!m.hwnd || findWindow(m.hwnd)) {
+            *out = m;
+            if (remove)
+                ringErase(q, 0);
+            return true;
+        }
+    }
     for (size_t i = 0; i < q->count;) {
         QMSG& m = ringAt(q, i);
         if (m.hwnd && !findWindow(m.hwnd)) {  // its window is gone
@@ -171,7 +185,8 @@ void serveAll(ThreadState* me, Lock& lk)
 
 void wakeQueue(Queue* q)
 {
-    if (q && q->thread)
+    // Only a thread waiting in WinGetMsg cares about posts, paints and timers.
+    if (q && q->thread && q->thread->idleWait)
         q->thread->wake.notify_one();
 }
 
@@ -216,7 +231,9 @@ bool allQueuesIdle()
     Lock lk(lock());
     for (auto& [hmq, q] : globals().queues) {
         ThreadState* ts = q->thread;
-        if (!ts || !ts->idleWait || !ts->incoming.empty() || q->count)
+        // The caller cannot be waiting in its own loop; its queue only needs to be empty.
+        bool waiting = ts == t_state || (ts && ts->idleWait);
+        if (!waiting || !ts->incoming.empty() || q->count)
             return false;
         for (Window* w : q->paintPending)
             if (needsPaint(w))

@@ -710,8 +710,12 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner)
 {
     Lock lk(lock());
     Window* w = findWindow(hwnd);
-    if (!w || isSpecial(w) || (hwndNewOwner && !findWindow(hwndNewOwner)) || hwndNewOwner == hwnd)
+    if (!w || isSpecial(w) || (hwndNewOwner && !findWindow(hwndNewOwner)))
         return FALSE;
+    // An owner cycle would send unhandled keys and help requests round for ever.
+    for (Window* o = findWindow(hwndNewOwner); o && !isSpecial(o); o = findWindow(o->ownerHwnd))
+        if (o == w)
+            return FALSE;
     w->ownerHwnd = hwndNewOwner;
     return TRUE;
 }

@@ -60,8 +60,8 @@ inline bool isSystemPointer(HPOINTER hptr)
     return hptr > kSysPointerBase && hptr <= kSysPointerBase + static_cast<HPOINTER>(SPTR_CPTR);
 }
 
-// True when no queue has posted messages, sends or paints waiting and every
-// thread with a queue is blocked in WinGetMsg.
+// True when no queue has posted messages, sends, paints or due timers
+// waiting and every other thread with a queue is blocked in WinGetMsg.
 bool allQueuesIdle();
 // Sends from other threads waiting to be served by the queue's thread.
 ULONG pendingSends(HMQ hmq);

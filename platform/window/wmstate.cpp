@@ -7,14 +7,14 @@
 namespace plat::wm {
 
 std::atomic<std::atomic<Window*>*> g_windowChunks[kMaxChunks];
-thread_local uint64_t t_serial ZL_TLS = 0;
-thread_local ThreadState* t_state ZL_TLS = nullptr;
+constinit std::mutex g_lock;
+thread_local constinit uint64_t t_serial ZL_TLS = 0;
+thread_local constinit ThreadState* t_state ZL_TLS = nullptr;
 
 namespace {
 
 // Never destroyed: threads may still end after static destructors ran.
 struct Core {
-    std::mutex mutex;
     Globals globals;
     Window desktop;
     Window object;
@@ -83,11 +83,6 @@ thread_local ThreadReaper t_reaper;
 
 } // namespace
 
-std::mutex& lock()
-{
-    return core().mutex;
-}
-
 Globals& globals()
 {
     return core().globals;
@@ -103,10 +98,8 @@ Window* objectWindow()
     return &core().object;
 }
 
-ThreadState* currentThread()
+ThreadState* createThreadState()
 {
-    if (t_state)
-        return t_state;
     (void)&t_reaper;  // registers the exit hook of this thread
     auto* ts = new ThreadState;
     {

@@ -121,7 +121,11 @@ struct Window {
 
 // ---------------------------------------------------------------------------
 // Global state.
-std::mutex& lock();
+extern std::mutex g_lock;  // constant-initialised and trivially destroyed: threads ending late still find it
+inline std::mutex& lock()
+{
+    return g_lock;
+}
 using Lock = std::unique_lock<std::mutex>;
 
 struct Globals {
@@ -185,9 +189,13 @@ void releaseWindow(Window* w);
 
 // ---------------------------------------------------------------------------
 // Threads.
-extern thread_local uint64_t t_serial ZL_TLS;
-extern thread_local ThreadState* t_state ZL_TLS;
-ThreadState* currentThread();  // creates the state on first use
+extern thread_local constinit uint64_t t_serial ZL_TLS;
+extern thread_local constinit ThreadState* t_state ZL_TLS;
+ThreadState* createThreadState();
+inline ThreadState* currentThread()  // creates the state on first use
+{
+    return t_state ? t_state : createThreadState();
+}
 inline uint64_t currentSerial() { return t_serial; }
 inline bool ownedByCaller(const Window* w) { return w->owner.load(std::memory_order_relaxed) == t_serial; }
 inline bool isSpecial(const Window* w) { return w == desktopWindow() || w == objectWindow(); }
@@ -200,6 +208,21 @@ auto withWindow(HWND hwnd, F&& f) -> decltype(f(static_cast<Window*>(nullptr)))
         return f(w);
     Lock lk(lock());
     return f(findWindow(hwnd));
+}
+
+// For queries: stores f(window) in *out under the lock. FALSE for a stale
+// handle or a null out.
+template <class T, class F>
+BOOL queryLocked(HWND hwnd, T* out, F&& f)
+{
+    if (!out)
+        return FALSE;
+    Lock lk(lock());
+    Window* w = findWindow(hwnd);
+    if (!w)
+        return FALSE;
+    *out = f(w);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -208,6 +208,29 @@ TEST_F(WmThreadTest, PostsWakeABlockedLoopInOrder)
         EXPECT_EQ(got[i], i);
 }
 
+TEST_F(WmThreadTest, AllQueuesIdleWaitsForEveryLoop)
+{
+    std::atomic<bool> release{false};
+    setScript([&](HWND, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+        if (msg == WM_USER + 1)
+            while (!release)
+                std::this_thread::yield();
+        return std::nullopt;
+    });
+    Worker worker;
+    ASSERT_TRUE(waitFor(plat::wm::allQueuesIdle));
+    ASSERT_TRUE(WinPostMsg(worker.hwnd(), WM_USER + 1, nullptr, nullptr));
+    ASSERT_TRUE(waitFor([&] { return !plat::wm::allQueuesIdle(); }));  // busy in its handler
+    release = true;
+    ASSERT_TRUE(waitFor(plat::wm::allQueuesIdle));
+    HWND mine = makeWindow(HWND_DESKTOP, WS_VISIBLE);  // a paint waits in this thread's queue
+    EXPECT_FALSE(plat::wm::allQueuesIdle());
+    drain(hab);
+    EXPECT_TRUE(plat::wm::allQueuesIdle());
+    WinPostMsg(mine, WM_USER, nullptr, nullptr);
+    EXPECT_FALSE(plat::wm::allQueuesIdle());
+}
+
 TEST_F(WmThreadTest, ShutdownPostsQuitToQueuesThatDidNotCancel)
 {
     std::promise<void> started, ended;

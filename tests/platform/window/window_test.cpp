@@ -191,19 +191,21 @@ TEST_F(WmWindowTest, ClassRegistration)
 
 TEST_F(WmWindowTest, PredefinedClassesByIdAndName)
 {
+    // A number no one registers, fresh on every repetition of the test.
+    static ULONG number = 0xE000;
+    ULONG classId = 0xFFFF0000 | ++number;
+    std::string name = "#" + std::to_string(number);
     // An unregistered predefined class cannot be created.
-    EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, WC_ID(0xFFFF00EE), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr),
-              0u);
-    ASSERT_TRUE(plat::wm::registerSystemClass("#238", testProc, 0, 0));
+    EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, WC_ID(classId), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr), 0u);
+    ASSERT_TRUE(plat::wm::registerSystemClass(name.c_str(), testProc, 0, 0));
     EXPECT_FALSE(plat::wm::registerSystemClass("NotPredefined", testProc, 0, 0));
-    HWND byId =
-        WinCreateWindow(HWND_DESKTOP, WC_ID(0xFFFF00EE), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
-    HWND byName = WinCreateWindow(HWND_DESKTOP, "#238", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+    HWND byId = WinCreateWindow(HWND_DESKTOP, WC_ID(classId), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+    HWND byName = WinCreateWindow(HWND_DESKTOP, name.c_str(), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_NE(byId, 0u);
     ASSERT_NE(byName, 0u);
-    char name[16];
-    WinQueryClassName(byId, sizeof name, name);
-    EXPECT_STREQ(name, "#238");
+    char buf[16];
+    WinQueryClassName(byId, sizeof buf, buf);
+    EXPECT_EQ(buf, name);
     // QWL_USER holds a pointer in every predefined class.
     int object = 0;
     EXPECT_TRUE(WinSetWindowPtr(byId, QWL_USER, &object));
@@ -347,6 +349,8 @@ TEST_F(WmWindowTest, Relations)
     EXPECT_TRUE(WinSetOwner(c2, c1));
     EXPECT_EQ(WinQueryWindow(c2, QW_OWNER), c1);
     EXPECT_FALSE(WinSetOwner(c2, 0xDEAD0));
+    EXPECT_FALSE(WinSetOwner(c1, c2));  // would close a cycle
+    EXPECT_FALSE(WinSetOwner(c1, c1));
     WinDestroyWindow(c1);
     EXPECT_EQ(WinQueryWindow(c2, QW_OWNER), 0u);
     EXPECT_TRUE(WinSetOwner(c2, HWND_DESKTOP));
