@@ -1,9 +1,9 @@
 // The cost of the framework's message routing: a same-thread WinSendMsg
 // through a window with three event handlers that pass the message on,
 // against calling the same three handler functions directly (goal: at most
-// 5 times). The Ratio benchmark measures both in one run, alternating short
-// rounds on the thread's CPU clock and keeping the best round of each, which
-// shuts out most of the noise of a busy machine. The other entries show
+// 5 times). The Ratio benchmark measures both in one run, alternating long
+// batches on the thread's CPU clock, and reports the median of the
+// per-round ratios, which a busy machine moves least. The other entries show
 // where the time goes: a send to a window without an object, to a framework
 // window without handlers, and the window-word read that finds the object.
 #include "framework/core/OApplication.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -132,20 +133,27 @@ double nsPerCall(F f, int n)
     return (threadCpuNs() - start) / n;
 }
 
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
 void BM_Ratio(benchmark::State& state)
 {
     Setup& s = setup();
-    constexpr int calls = 20000;
-    double send = 1e9, direct = 1e9;
+    constexpr int batch = 200000;  // reading the CPU clock is slow on a virtual machine
+    std::vector<double> send, direct, ratio;
     for (auto _ : state) {
-        send = std::min(send, nsPerCall([&] { return s.send(); }, calls));
-        direct = std::min(direct, nsPerCall([&] { return s.direct(); }, calls));
+        direct.push_back(nsPerCall([&] { return s.direct(); }, batch));
+        send.push_back(nsPerCall([&] { return s.send(); }, batch));
+        ratio.push_back(send.back() / direct.back());
     }
-    state.counters["send_ns"] = send;
-    state.counters["direct_ns"] = direct;
-    state.counters["ratio"] = send / direct;
+    state.counters["direct_ns"] = median(direct);
+    state.counters["send_ns"] = median(send);
+    state.counters["ratio"] = median(ratio);
 }
-BENCHMARK(BM_Ratio)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
