@@ -180,6 +180,29 @@ constexpr ULONG SW_SCROLLCHILDREN = 0x0001;
 constexpr ULONG SW_INVALIDATERGN = 0x0002;
 
 // ---------------------------------------------------------------------------
+// System pointers and icons (WinQuerySysPointer).
+constexpr LONG SPTR_ARROW = 1;
+constexpr LONG SPTR_TEXT = 2;
+constexpr LONG SPTR_WAIT = 3;
+constexpr LONG SPTR_SIZE = 4;
+constexpr LONG SPTR_MOVE = 5;
+constexpr LONG SPTR_SIZENWSE = 6;
+constexpr LONG SPTR_SIZENESW = 7;
+constexpr LONG SPTR_SIZEWE = 8;
+constexpr LONG SPTR_SIZENS = 9;
+constexpr LONG SPTR_APPICON = 10;
+constexpr LONG SPTR_ICONINFORMATION = 11;
+constexpr LONG SPTR_ICONQUESTION = 12;
+constexpr LONG SPTR_ICONERROR = 13;
+constexpr LONG SPTR_ICONWARNING = 14;
+constexpr LONG SPTR_ILLEGAL = 18;
+constexpr LONG SPTR_FILE = 19;
+constexpr LONG SPTR_FOLDER = 20;
+constexpr LONG SPTR_MULTFILE = 21;
+constexpr LONG SPTR_PROGRAM = 22;
+constexpr LONG SPTR_CPTR = 22;  // number of system pointers
+
+// ---------------------------------------------------------------------------
 // System values (WinQuerySysValue).
 constexpr LONG SV_SWAPBUTTON = 0;
 constexpr LONG SV_DBLCLKTIME = 1;
@@ -324,8 +347,9 @@ BOOL WinEndPaint(HPS hps);
 LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const RECTL* prclClip, HRGN hrgnUpdate,
                      PRECTL prclUpdate, ULONG flOptions);
 
-// System values.
+// System values and system pointers.
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
 
 // Presentation parameters, stored per window and inherited from the owner chain.
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);

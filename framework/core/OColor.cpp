@@ -1,0 +1,3 @@
+#include "framework/core/OColor.h"
+
+OColor::OColor() : value_(WHITE()) {}

@@ -1,1 +1,0 @@
-// The framework core's sources live beside this file.
