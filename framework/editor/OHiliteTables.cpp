@@ -2,15 +2,16 @@
 
 #include "framework/services/OMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// Steps a line may take: generous for recolouring words with negative
-// advances, and still linear in the length.
-constexpr uint64_t kStepsPerByte = 16;
-constexpr uint64_t kExtraSteps = 256;
+// What a line may give up to steps that do not move on: generous for
+// recolouring words with negative advances, and still linear in the length.
+constexpr uint64_t kBudgetPerByte = 16;
+constexpr uint64_t kExtraBudget = 256;
 
 } // namespace
 
@@ -64,25 +65,36 @@ void OHiliteTables::run(const unsigned char* text, LONG length, const unsigned c
     std::memset(attributes, 0, static_cast<size_t>(length));
     if (!nextState || !advance || states == 0)
         return;
-    uint64_t stepsLeft = kStepsPerByte * static_cast<uint64_t>(length) + kExtraSteps;
+    // Only steps that do not move on can make a cycle; they pay for the
+    // ground they give up. That bounds every line by a multiple of its length.
+    uint64_t budget = kBudgetPerByte * static_cast<uint64_t>(length) + kExtraBudget;
     ULONG stillSteps = 0; // steps in a row without moving
     ULONG state = 0;
     LONG pos = 0;
     while (pos < length) {
-        // After as many steps in place as there are states, a state repeats there: a cycle.
-        if (stepsLeft-- == 0 || stillSteps >= states) {
-            std::memset(attributes + pos, 0, static_cast<size_t>(length - pos));
-            return;
-        }
         size_t index = static_cast<size_t>(state) * 256 + text[pos];
         state = nextState[index];
         if (state >= states)
             state = 0; // tables filled by someone who did not check
         attributes[pos] = static_cast<unsigned char>(state);
-        LONG next = pos + static_cast<signed char>(advance[index]);
-        if (next < 0)
-            next = 0;
+        auto step = static_cast<signed char>(advance[index]);
+        // The usual step is one byte on; as a branch it lets the next byte
+        // be read before this step's advance is known.
+        if (step == 1) {
+            ++pos;
+            stillSteps = 0;
+            continue;
+        }
+        LONG next = std::max<LONG>(pos + step, 0);
+        uint64_t cost = next > pos ? 0 : static_cast<uint64_t>(pos - next) + 1;
         stillSteps = next == pos ? stillSteps + 1 : 0;
+        // After as many steps in place as there are states, a state repeats
+        // there: a cycle.
+        if (cost > budget || stillSteps >= states) {
+            std::memset(attributes + pos, 0, static_cast<size_t>(length - pos));
+            return;
+        }
+        budget -= cost;
         pos = next;
     }
 }
