@@ -251,7 +251,7 @@ TEST(NamedPipe, ServerRefusesAnotherUser)
         std::string request = std::string("ZLNP") + '\1' + part;
         send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         char answer[16];
-        _exit(recv(fd, answer, sizeof answer, 0) == 0 ? 0 : 4); // closed without an answer
+        _exit(recv(fd, answer, sizeof answer, 0) <= 0 ? 0 : 4); // closed (or reset) without an answer
     }
     int status = 0;
     waitpid(pid, &status, 0);
