@@ -135,6 +135,11 @@ APIRET ONPipe::queryMode(ONPMode& mode)
     return rc;
 }
 
+UCHAR ONPipe::setSem(OEventSem& sem, ULONG key)
+{
+    return cut(DosSetNPipeSem(handle, sem.handle(), key));
+}
+
 // ---------------------------------------------------------------------------
 // ONPipeClient
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/core/OBitFlag.h"
+#include "framework/services/OSemaphore.h"
 #include "platform/api/dosipc.h"
 
 // Pipe mode and server open mode, passed to the system unchanged.
@@ -54,6 +55,9 @@ public:
     UCHAR resetBuffer();
     UCHAR setMode(const ONPMode& mode);
     APIRET queryMode(ONPMode& mode);
+    // The semaphore is posted whenever data or room arrives, so another
+    // thread can wait for the pipe.
+    UCHAR setSem(OEventSem& sem, ULONG key);
 
 protected:
     UCHAR remember(APIRET rc);

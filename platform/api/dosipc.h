@@ -94,6 +94,10 @@ APIRET DosQueryNPHState(HPIPE hpipe, PULONG pulState);
 APIRET DosSetNPHState(HPIPE hpipe, ULONG state);
 // Returns once the other end has read everything written so far.
 APIRET DosResetBuffer(HPIPE hpipe);
+// Attaches an event semaphore (dos.h) that is posted whenever data or room
+// arrives at this end or the other end closes; 0 detaches it. The key is
+// kept with it.
+APIRET DosSetNPipeSem(HPIPE hpipe, HEV hev, ULONG key);
 APIRET DosCloseNPipe(HPIPE hpipe);
 
 // ---------------------------------------------------------------------------

@@ -113,6 +113,8 @@ struct End {
     ConnPtr conn;
     bool closed = false;
     std::condition_variable stateChanged;
+    HEV sem = 0; // posted when data or room arrives
+    ULONG semKey = 0;
 
     // Guarded by readMutex: packets taken from `rxConn` but not yet read.
     std::mutex readMutex;
@@ -140,7 +142,7 @@ struct Listener {
 };
 using ListenerPtr = std::shared_ptr<Listener>;
 
-enum class Watch { Listener, Request, Waiter };
+enum class Watch { Listener, Request, Waiter, Data };
 
 struct Pipes {
     std::mutex mutex;
@@ -152,6 +154,7 @@ struct Pipes {
         Watch kind;
         ListenerPtr listener;
         std::chrono::steady_clock::time_point since;
+        End* end = nullptr; // Data: removed before the end goes
     };
     std::unordered_map<int, Watched> watched;
     int epoll = -1;
@@ -263,6 +266,39 @@ void watch(Pipes& p, int fd, Watch kind, const ListenerPtr& listener)
     p.watched[fd] = {kind, listener, std::chrono::steady_clock::now()};
 }
 
+// Watches the connection of an end with a semaphore: every arrival of data
+// or room, and the other end's close, is an edge that posts it. Adding a
+// connection that is ready already gives one edge at once.
+void watchData(Pipes& p, End& e)
+{
+    if (!e.sem || !e.conn)
+        return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.fd = e.conn->fd;
+    if (epoll_ctl(p.epoll, EPOLL_CTL_ADD, e.conn->fd, &ev) == 0)
+        p.watched[e.conn->fd] = {Watch::Data, nullptr, std::chrono::steady_clock::now(), &e};
+}
+
+void unwatchData(Pipes& p, End& e)
+{
+    if (!e.conn)
+        return;
+    auto it = p.watched.find(e.conn->fd);
+    if (it != p.watched.end() && it->second.kind == Watch::Data)
+        unwatch(p, e.conn->fd);
+}
+
+// Takes an end's connection away; threads blocked on it wake up.
+void dropConnection(Pipes& p, End& e)
+{
+    if (!e.conn)
+        return;
+    unwatchData(p, e);
+    shutdown(e.conn->fd, SHUT_RDWR);
+    e.conn.reset();
+}
+
 void answer(int fd, const Listener* l, unsigned char status)
 {
     Answer a{};
@@ -287,7 +323,7 @@ void releaseWaiters(Pipes& p, Listener& l)
     l.waiters.clear();
 }
 
-void serveRequest(Pipes& p, int fd, const ListenerPtr& l)
+void serveRequest(Pipes& p, int fd, const ListenerPtr& l, std::vector<HEV>& toPost)
 {
     char buf[sizeof kMagic + 1 + CCHMAXPIPENAME];
     ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
@@ -327,15 +363,20 @@ void serveRequest(Pipes& p, int fd, const ListenerPtr& l)
     e->conn = std::make_shared<Conn>(fd);
     e->state = NP_STATE_CONNECTED;
     e->stateChanged.notify_all();
+    if (e->sem) {
+        watchData(p, *e);
+        toPost.push_back(e->sem);
+    }
 }
 
 void serviceLoop()
 {
     Pipes& p = pipes();
     epoll_event events[32];
+    std::vector<HEV> toPost;
     for (;;) {
         int n = epoll_wait(p.epoll, events, 32, 1000);
-        std::lock_guard lock(p.mutex);
+        std::unique_lock lock(p.mutex);
         for (int i = 0; i < n; ++i) {
             int fd = events[i].data.fd;
             auto it = p.watched.find(fd);
@@ -355,7 +396,10 @@ void serviceLoop()
                 }
                 break;
             case Watch::Request:
-                serveRequest(p, fd, l);
+                serveRequest(p, fd, l, toPost);
+                break;
+            case Watch::Data:
+                toPost.push_back(it->second.end->sem);
                 break;
             case Watch::Waiter: // the client gave up waiting
                 unwatch(p, fd);
@@ -375,6 +419,10 @@ void serviceLoop()
                 close(fd);
             }
         }
+        lock.unlock();
+        for (HEV sem : toPost)
+            DosPostEventSem(sem); // already posted is fine
+        toPost.clear();
     }
 }
 
@@ -742,10 +790,7 @@ APIRET DosDisConnectNPipe(HPIPE hpipe)
         return ERROR_BAD_PIPE;
     Pipes& p = pipes();
     std::lock_guard lock(p.mutex);
-    if (e->conn) {
-        shutdown(e->conn->fd, SHUT_RDWR);
-        e->conn.reset();
-    }
+    dropConnection(p, *e);
     e->state = NP_STATE_DISCONNECTED;
     e->stateChanged.notify_all();
     return NO_ERROR;
@@ -909,6 +954,26 @@ APIRET DosSetNPHState(HPIPE hpipe, ULONG state)
     return NO_ERROR;
 }
 
+APIRET DosSetNPipeSem(HPIPE hpipe, HEV hev, ULONG key)
+{
+    EndPtr e = findEnd(hpipe);
+    if (!e)
+        return ERROR_INVALID_HANDLE;
+    ULONG posts = 0;
+    if (hev)
+        if (APIRET rc = DosQueryEventSem(hev, &posts))
+            return rc;
+    Pipes& p = pipes();
+    std::lock_guard lock(p.mutex);
+    if (!startService(p))
+        return ERROR_OUT_OF_STRUCTURES;
+    unwatchData(p, *e);
+    e->sem = hev;
+    e->semKey = key;
+    watchData(p, *e);
+    return NO_ERROR;
+}
+
 APIRET DosResetBuffer(HPIPE hpipe)
 {
     EndPtr e = findEnd(hpipe);
@@ -941,10 +1006,7 @@ APIRET DosCloseNPipe(HPIPE hpipe)
     EndPtr e = it->second;
     p.handles.erase(it);
     e->closed = true;
-    if (e->conn) {
-        shutdown(e->conn->fd, SHUT_RDWR);
-        e->conn.reset();
-    }
+    dropConnection(p, *e);
     e->stateChanged.notify_all();
     if (ListenerPtr l = e->listener) {
         l->instances.erase(std::remove(l->instances.begin(), l->instances.end(), e.get()), l->instances.end());

@@ -41,7 +41,10 @@ TEST(ONPipe, MessagesThroughServerAndClient)
     ASSERT_EQ(server.read(buffer, sizeof buffer, &n), NO_ERROR);
     EXPECT_EQ(std::string(buffer, n), "hello");
 
+    OEventSem sem;
+    ASSERT_EQ(client.setSem(sem, 1), NO_ERROR);
     ASSERT_EQ(server.write("ok", 2, &n), NO_ERROR);
+    EXPECT_EQ(sem.wait(10000), NO_ERROR);
     ASSERT_EQ(client.read(buffer, sizeof buffer, &n), NO_ERROR);
     EXPECT_EQ(std::string(buffer, n), "ok");
     EXPECT_EQ(server.disconnect(), NO_ERROR);

@@ -328,3 +328,31 @@ TEST(NamedPipeThread, CloseWakesABlockedReader)
     reader.join();
     EXPECT_EQ(rc, NO_ERROR);
 }
+
+TEST(NamedPipeThread, SemaphoreIsPostedWhenDataOrCloseArrives)
+{
+    PipePair pipe(kMessagePipe);
+    HEV sem = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &sem, 0, FALSE), NO_ERROR);
+    EXPECT_EQ(DosSetNPipeSem(pipe.server, 0x7FFFFFF0, 1), ERROR_INVALID_HANDLE);
+    ASSERT_EQ(DosSetNPipeSem(pipe.server, sem, 7), NO_ERROR);
+    ASSERT_EQ(pipe.open(), NO_ERROR);
+    ASSERT_EQ(DosWaitEventSem(sem, 10000), NO_ERROR); // a client came
+    ULONG posts = 0;
+    DosResetEventSem(sem, &posts);
+
+    std::thread writer([&] { write(pipe.client, "ping"); });
+    ASSERT_EQ(DosWaitEventSem(sem, 10000), NO_ERROR);
+    writer.join();
+    EXPECT_EQ(read(pipe.server, 10), std::make_pair(NO_ERROR, std::string("ping")));
+
+    DosResetEventSem(sem, &posts);
+    ASSERT_EQ(DosCloseNPipe(pipe.client), NO_ERROR);
+    pipe.client = 0;
+    ASSERT_EQ(DosWaitEventSem(sem, 10000), NO_ERROR);
+    EXPECT_EQ(stateOf(pipe.server), NP_STATE_CLOSING);
+
+    ASSERT_EQ(DosCloseNPipe(pipe.server), NO_ERROR); // the watch goes with the end
+    pipe.server = 0;
+    EXPECT_EQ(DosCloseEventSem(sem), NO_ERROR);
+}
