@@ -166,12 +166,16 @@ Pipes& pipes()
     return *p;
 }
 
-EndPtr findEnd(HPIPE h)
+// The end of a handle; server-only calls refuse a client end.
+APIRET findEnd(HPIPE h, EndPtr& e, bool serverOnly = false)
 {
     Pipes& p = pipes();
     std::lock_guard lock(p.mutex);
     auto it = p.handles.find(h);
-    return it == p.handles.end() ? nullptr : it->second;
+    if (it == p.handles.end())
+        return ERROR_INVALID_HANDLE;
+    e = it->second;
+    return serverOnly && !e->server ? ERROR_BAD_PIPE : NO_ERROR;
 }
 
 bool samePeerUser(int fd)
@@ -543,18 +547,27 @@ bool readAnswer(int fd, int timeoutMs, Answer& a)
 
 struct Snapshot {
     ConnPtr conn;
-    ULONG state;
-    ULONG flags;
+    ULONG state = 0;
+    ULONG flags = 0;
 };
 
-// Caller holds e.readMutex; fails for a closed handle.
-bool snapshot(End& e, Snapshot& s)
+// What an end is now; false for a closed handle.
+bool current(End& e, Snapshot& s)
 {
     Pipes& p = pipes();
     std::lock_guard lock(p.mutex);
     if (e.closed)
         return false;
     s = {e.conn, e.state, e.flags};
+    return true;
+}
+
+// The same for readers, who hold e.readMutex: the buffer is dropped when the
+// connection has changed.
+bool snapshot(End& e, Snapshot& s)
+{
+    if (!current(e, s))
+        return false;
     if (e.rxConn != s.conn) { // a new client: nothing of the old one stays
         e.rxConn = s.conn;
         e.rx.clear();
@@ -617,7 +630,7 @@ void discard(End& e, size_t bytes, bool wholeMessage)
     }
 }
 
-APIRET readPipe(End& e, char* buf, ULONG cb, ULONG& got)
+APIRET readPipe(End& e, char* buf, ULONG cb, ULONG& got, bool alwaysWait = false)
 {
     got = 0;
     if (!e.canRead)
@@ -638,7 +651,7 @@ APIRET readPipe(End& e, char* buf, ULONG cb, ULONG& got)
         }
         if (e.eof)
             return NO_ERROR; // the other end has closed: end of file
-        if (s.flags & NP_NOWAIT)
+        if ((s.flags & NP_NOWAIT) && !alwaysWait)
             return ERROR_NO_DATA;
         waitFor(s.conn->fd, POLLIN);
     }
@@ -675,22 +688,16 @@ APIRET writePipe(End& e, const char* buf, ULONG cb, ULONG& written)
     if (e.typeMessage ? cb > CBMAXPIPEMESSAGE : cb == 0)
         return e.typeMessage ? ERROR_INVALID_PARAMETER : NO_ERROR;
     std::lock_guard writeLock(e.writeMutex);
-    ConnPtr conn;
-    bool blocking;
-    {
-        Pipes& p = pipes();
-        std::lock_guard lock(p.mutex);
-        if (e.closed)
-            return ERROR_INVALID_HANDLE;
-        conn = e.conn;
-        blocking = !(e.flags & NP_NOWAIT);
-    }
-    if (!conn)
+    Snapshot s;
+    if (!current(e, s))
+        return ERROR_INVALID_HANDLE;
+    if (!s.conn)
         return ERROR_PIPE_NOT_CONNECTED;
+    bool blocking = !(s.flags & NP_NOWAIT);
     do {
         size_t n = std::min<size_t>(cb - written, CBMAXPIPEMESSAGE);
         bool sent;
-        if (APIRET rc = sendPacket(conn->fd, buf + written, n, blocking, sent))
+        if (APIRET rc = sendPacket(s.conn->fd, buf + written, n, blocking, sent))
             return rc;
         if (!sent)
             break; // no room and no waiting: a message goes whole or not at all
@@ -760,11 +767,9 @@ APIRET DosCreateNPipe(PCSZ pszName, PHPIPE phpipe, ULONG openMode, ULONG pipeMod
 
 APIRET DosConnectNPipe(HPIPE hpipe)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
-    if (!e->server)
-        return ERROR_BAD_PIPE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e, true))
+        return rc;
     Pipes& p = pipes();
     std::unique_lock lock(p.mutex);
     if (e->state == NP_STATE_DISCONNECTED) {
@@ -783,11 +788,9 @@ APIRET DosConnectNPipe(HPIPE hpipe)
 
 APIRET DosDisConnectNPipe(HPIPE hpipe)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
-    if (!e->server)
-        return ERROR_BAD_PIPE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e, true))
+        return rc;
     Pipes& p = pipes();
     std::lock_guard lock(p.mutex);
     dropConnection(p, *e);
@@ -846,9 +849,9 @@ APIRET DosWaitNPipe(PCSZ pszName, ULONG msec)
 
 APIRET DosReadNPipe(HPIPE hpipe, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     if (!pcbActual || (!pBuffer && cbRead))
         return ERROR_INVALID_PARAMETER;
     return readPipe(*e, static_cast<char*>(pBuffer), cbRead, *pcbActual);
@@ -856,9 +859,9 @@ APIRET DosReadNPipe(HPIPE hpipe, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
 
 APIRET DosWriteNPipe(HPIPE hpipe, const void* pBuffer, ULONG cbWrite, PULONG pcbActual)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     if (!pcbActual || (!pBuffer && cbWrite))
         return ERROR_INVALID_PARAMETER;
     return writePipe(*e, static_cast<const char*>(pBuffer), cbWrite, *pcbActual);
@@ -866,43 +869,31 @@ APIRET DosWriteNPipe(HPIPE hpipe, const void* pBuffer, ULONG cbWrite, PULONG pcb
 
 APIRET DosTransactNPipe(HPIPE hpipe, const void* pOutbuf, ULONG cbOut, PVOID pInbuf, ULONG cbIn, PULONG pcbRead)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     if (!pcbRead || (!pOutbuf && cbOut) || (!pInbuf && cbIn))
         return ERROR_INVALID_PARAMETER;
-    {
-        Pipes& p = pipes();
-        std::lock_guard lock(p.mutex);
-        if (!e->typeMessage || !(e->flags & NP_READMODE_MESSAGE))
-            return ERROR_BAD_FORMAT;
-    }
+    Snapshot s;
+    if (!current(*e, s))
+        return ERROR_INVALID_HANDLE;
+    if (!e->typeMessage || !(s.flags & NP_READMODE_MESSAGE))
+        return ERROR_BAD_FORMAT;
     ULONG written = 0;
     if (APIRET rc = writePipe(*e, static_cast<const char*>(pOutbuf), cbOut, written))
         return rc;
     if (written != cbOut)
         return ERROR_PIPE_BUSY; // no room in a non-blocking pipe
     // The answer is awaited even in non-blocking mode.
-    for (;;) {
-        APIRET rc = readPipe(*e, static_cast<char*>(pInbuf), cbIn, *pcbRead);
-        if (rc != ERROR_NO_DATA)
-            return rc;
-        Snapshot s;
-        {
-            std::lock_guard readLock(e->readMutex);
-            if (!snapshot(*e, s) || !s.conn)
-                return ERROR_PIPE_NOT_CONNECTED;
-        }
-        waitFor(s.conn->fd, POLLIN);
-    }
+    return readPipe(*e, static_cast<char*>(pInbuf), cbIn, *pcbRead, true);
 }
 
 APIRET DosPeekNPipe(HPIPE hpipe, PVOID pBuffer, ULONG cbBuffer, PULONG pcbActual, PAVAILDATA pAvail,
                     PULONG pulState)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     if (!pcbActual || !pAvail || !pulState || (!pBuffer && cbBuffer))
         return ERROR_INVALID_PARAMETER;
     std::lock_guard readLock(e->readMutex);
@@ -929,9 +920,9 @@ APIRET DosPeekNPipe(HPIPE hpipe, PVOID pBuffer, ULONG cbBuffer, PULONG pcbActual
 
 APIRET DosQueryNPHState(HPIPE hpipe, PULONG pulState)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     if (!pulState)
         return ERROR_INVALID_PARAMETER;
     Pipes& p = pipes();
@@ -943,9 +934,9 @@ APIRET DosQueryNPHState(HPIPE hpipe, PULONG pulState)
 
 APIRET DosSetNPHState(HPIPE hpipe, ULONG state)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     if ((state & NP_READMODE_MESSAGE) && !e->typeMessage)
         return ERROR_INVALID_PARAMETER;
     Pipes& p = pipes();
@@ -956,9 +947,9 @@ APIRET DosSetNPHState(HPIPE hpipe, ULONG state)
 
 APIRET DosSetNPipeSem(HPIPE hpipe, HEV hev, ULONG key)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
     ULONG posts = 0;
     if (hev)
         if (APIRET rc = DosQueryEventSem(hev, &posts))
@@ -976,21 +967,18 @@ APIRET DosSetNPipeSem(HPIPE hpipe, HEV hev, ULONG key)
 
 APIRET DosResetBuffer(HPIPE hpipe)
 {
-    EndPtr e = findEnd(hpipe);
-    if (!e)
+    EndPtr e;
+    if (APIRET rc = findEnd(hpipe, e))
+        return rc;
+    Snapshot s;
+    if (!current(*e, s))
         return ERROR_INVALID_HANDLE;
-    ConnPtr conn;
-    {
-        Pipes& p = pipes();
-        std::lock_guard lock(p.mutex);
-        conn = e->conn;
-    }
-    if (!conn)
+    if (!s.conn)
         return ERROR_PIPE_NOT_CONNECTED;
     // The socket's send queue empties as the other end reads.
     for (int pause = 1;; pause = std::min(pause * 2, 20)) {
         int queued = 0;
-        if (ioctl(conn->fd, SIOCOUTQ, &queued) != 0 || queued == 0 || peerGone(conn->fd))
+        if (ioctl(s.conn->fd, SIOCOUTQ, &queued) != 0 || queued == 0 || peerGone(s.conn->fd))
             return NO_ERROR;
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
