@@ -1,39 +1,77 @@
-// A synthetic LaTeX document for the editor benchmarks: about 100 bytes a
-// line, sections, commands with arguments, inline math, comments, lists and
-// code-page letters, the same text for the same seed. Written to a
-// temporary directory at run time and removed afterwards.
+// The synthetic LaTeX file of the editor benchmarks: one million lines of
+// about 100 MB by default, the same bytes on every run. Generated at run time
+// into a temporary directory, never kept.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <unistd.h>
 
-class SyntheticLatex {
+// Sections, paragraphs of words, inline math, citations, comments and
+// environments; lines of 0 to about 200 characters. False when the file
+// cannot be written.
+inline bool writeSyntheticLatex(const std::string& path, long lines)
+{
+    static const char* const words[] = {
+        "the", "of", "and", "theorem", "proof", "lemma", "we", "show", "that", "function", "space", "is",
+        "continuous", "compact", "Hilbert", "operator", "bounded", "for", "every", "which", "\\emph{strictly}",
+        "$x_n$", "$\\alpha + \\beta$", "$f(x) = \\int_0^1 g$", "convergence", "sequence", "\\textbf{Note}",
+        "{\\em{uniformly}}", "measure", "algebra", "by", "Corollary~\\ref{cor:main}", "with", "respect", "to"};
+    std::mt19937 rng(42);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::string line;
+    bool ok = true;
+    for (long i = 0; i < lines && ok; ++i) {
+        line.clear();
+        unsigned kind = rng() % 100;
+        if (i % 500 == 0) {
+            line = "\\section{Section " + std::to_string(i / 500) + "}\\label{sec:" + std::to_string(i) + "}";
+        } else if (kind < 6) {
+            // paragraph break
+        } else if (kind < 9) {
+            line = "% comment: remember to check the constant in equation " + std::to_string(i);
+        } else if (kind < 11) {
+            line = kind == 9 ? "\\begin{equation}" : "\\end{equation}";
+        } else {
+            size_t target = 44 + rng() % 120;
+            while (line.size() < target) {
+                if (rng() % 100 == 0)
+                    line += "\\cite{ref" + std::to_string(rng() % 1000) + "} ";
+                line += words[rng() % (sizeof words / sizeof words[0])];
+                line += ' ';
+            }
+            line.pop_back();
+        }
+        line += '\n';
+        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
+// The file in a temporary directory of its own, removed with the object.
+class SyntheticLatexFile {
 public:
-    // Generates `lines` lines into a fresh temporary directory.
-    explicit SyntheticLatex(long lines = 1000000, uint32_t seed = 4711)
+    explicit SyntheticLatexFile(long lines = 1000000)
     {
         char dirTemplate[] = "/tmp/zlbenchXXXXXX";
         if (!mkdtemp(dirTemplate))
             std::abort();
         dir = dirTemplate;
         path = dir + "/synthetic.tex";
-        std::string text = generate(lines, seed);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0)
+        if (!writeSyntheticLatex(path, lines))
             std::abort();
     }
-    ~SyntheticLatex()
+    ~SyntheticLatexFile()
     {
         unlink(path.c_str());
         rmdir(dir.c_str());
     }
-    SyntheticLatex(const SyntheticLatex&) = delete;
-    SyntheticLatex& operator=(const SyntheticLatex&) = delete;
-
-    const std::string& file() const { return path; }
+    SyntheticLatexFile(const SyntheticLatexFile&) = delete;
+    SyntheticLatexFile& operator=(const SyntheticLatexFile&) = delete;
 
     std::string read() const
     {
@@ -46,57 +84,6 @@ public:
             text.append(buf, n);
         std::fclose(f);
         return text;
-    }
-
-    static std::string generate(long lines, uint32_t seed)
-    {
-        static const char* const words[] = {"der",   "Satz",     "f\x81r",    "Formate", "mit",     "Trennung",
-                                            "und",   "Sprachen", "k\x94nnen", "wir",     "the",     "engine",
-                                            "dumps", "a",        "format",    "file",    "\x84hnlich", "hyphen"};
-        static const char* const commands[] = {"\\emph{", "\\textbf{", "\\cite{", "\\ref{", "\\label{"};
-        uint32_t state = seed;
-        auto next = [&state](uint32_t n) {
-            state = state * 1103515245u + 12345u;
-            return (state >> 8) % n;
-        };
-        std::string out;
-        out.reserve(static_cast<size_t>(lines) * 101);
-        for (long i = 0; i < lines; ++i) {
-            std::string line;
-            switch (next(20)) {
-            case 0:
-                line = "\\section{Abschnitt " + std::to_string(i) + "}";
-                break;
-            case 1:
-                line = "% Kommentar: " + std::string(words[next(18)]) + " " + words[next(18)];
-                break;
-            case 2:
-                line = next(2) ? "\\begin{itemize}" : "\\end{itemize}";
-                break;
-            case 3:
-                line = "";
-                break;
-            default:
-                break;
-            }
-            // Fill the line with prose up to about a hundred bytes.
-            size_t target = line.empty() && next(8) == 0 ? 0 : 70 + next(80);
-            while (line.size() < target) {
-                uint32_t kind = next(12);
-                if (kind == 0)
-                    line += std::string(commands[next(5)]) + words[next(18)] + "}";
-                else if (kind == 1)
-                    line += "$x_" + std::to_string(next(10)) + "^2 + y$";
-                else if (kind == 2)
-                    line += "\\item";
-                else
-                    line += words[next(18)];
-                line += next(10) ? " " : ", ";
-            }
-            out += line;
-            out += '\n';
-        }
-        return out;
     }
 
 private:

@@ -1,8 +1,11 @@
 // Highlighting throughput: the automaton over every line of a 100 MB,
 // one-million-line LaTeX file, against a plain memchr scan for the line ends
 // of the same text. The counter "vs_memchr" is the ratio of the two times.
+// Screen lines add what the view does per line: the text is copied into the
+// line and the character positions are summed.
 #include "bench/editor/SyntheticLatex.h"
 #include "framework/editor/OHiliteConfig.h"
+#include "framework/editor/SCRSEG.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +36,7 @@ const char* const kConfig = "state (0, black, white)\n"
 const std::string& text()
 {
     static const std::string t = [] {
-        SyntheticLatex file;
+        SyntheticLatexFile file;
         return file.read();
     }();
     return t;
@@ -113,8 +116,40 @@ void BM_Automaton(benchmark::State& state)
     state.counters["vs_memchr"] = automatonSeconds / memchrSeconds;
 }
 
+// What the view does for each line that comes into sight: the screen line
+// takes the text, its states and its character positions.
+void BM_ScreenLines(benchmark::State& state)
+{
+    const std::string& t = text();
+    static OHiliteConfig config;
+    if (!config.load(kConfig)) {
+        state.SkipWithError("configuration not read");
+        return;
+    }
+    LONG widths[256];
+    for (int c = 0; c < 256; ++c)
+        widths[c] = 1843; // 7.2 pixels
+    const OHiliteTables& tables = config.tables();
+    SCRSEG line;
+    line.scrSegSetAutomata(tables.nextState(), tables.advance(), tables.states());
+    for (auto _ : state) {
+        const char* p = t.data();
+        const char* end = p + t.size();
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!nl)
+                nl = end;
+            line.scrSegAssignString(static_cast<ULONG>(nl - p), p, widths);
+            benchmark::DoNotOptimize(line.xPositions);
+            p = nl + 1;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_MemchrLineEnds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Automaton)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

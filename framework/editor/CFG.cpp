@@ -1,6 +1,6 @@
 #include "framework/editor/CFG.h"
 
-#include "framework/services/OMemory.h"
+#include "framework/editor/EditorPlatform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,7 +45,7 @@ void CFG::cfgMsgBack(const OColor&) {}
 
 void CFG::cfgMsgHotStringTable(char* data, LONG, char*, char*)
 {
-    OMemory::memFreeMem(data); // handed over, and nobody here keeps it
+    editorFreeBlock(data); // handed over, and nobody here keeps it
 }
 
 // ---------------------------------------------------------------------------
@@ -311,7 +311,7 @@ ULONG CFG::cfgReadBack()
 
 ULONG CFG::cfgStringTable()
 {
-    char* block = static_cast<char*>(OMemory::memAllocMem(CFG_STRING_BLOCK_SIZE));
+    char* block = static_cast<char*>(editorAllocBlock(CFG_STRING_BLOCK_SIZE));
     if (!block)
         return 0;
     char startChars[256] = {};
@@ -357,6 +357,6 @@ ULONG CFG::cfgStringTable()
                 (isStart ? startChars : stopChars)[static_cast<unsigned char>(text[i])] = 1;
         }
     }
-    OMemory::memFreeMem(block);
+    editorFreeBlock(block);
     return 0;
 }

@@ -42,8 +42,9 @@ public:
     virtual void cfgMsgTransition(LONG from, char* set, LONG to, LONG advance);
     virtual void cfgMsgMark(const OColor& text, const OColor& background);
     virtual void cfgMsgBack(const OColor& background);
-    // `data` is an OMemory block of CFG_STRING_BLOCK_SIZE bytes with `count`
-    // zero-terminated strings; it belongs to the callee from now on.
+    // `data` is a block of CFG_STRING_BLOCK_SIZE bytes from editorAllocBlock
+    // (the document's hot-string table frees it) with `count` zero-terminated
+    // strings; it belongs to the callee from now on.
     virtual void cfgMsgHotStringTable(char* data, LONG count, char* startChars, char* stopChars);
 
     // Lexical steps; each returns 1 on success and 0 on failure.

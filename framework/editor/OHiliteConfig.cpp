@@ -1,6 +1,6 @@
 #include "framework/editor/OHiliteConfig.h"
 
-#include "framework/services/OMemory.h"
+#include "framework/editor/EditorPlatform.h"
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ OHiliteConfig::OHiliteConfig()
 OHiliteConfig::~OHiliteConfig()
 {
     if (hotStrings)
-        OMemory::memFreeMem(hotStrings);
+        editorFreeBlock(hotStrings);
 }
 
 ULONG OHiliteConfig::load(const char* text)
@@ -51,7 +51,7 @@ void OHiliteConfig::cfgMsgBack(const OColor& back)
 void OHiliteConfig::cfgMsgHotStringTable(char* data, LONG count, char* startChars, char* stopChars)
 {
     if (hotStrings)
-        OMemory::memFreeMem(hotStrings);
+        editorFreeBlock(hotStrings);
     hotStrings = data;
     hotStringCount = count;
     std::memcpy(hotStartChars, startChars, sizeof hotStartChars);

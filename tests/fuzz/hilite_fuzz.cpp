@@ -1,6 +1,7 @@
 // Highlighting configurations: the reader, the table builder and the
 // automaton over lines, with whatever configuration the bytes make.
 #include "framework/editor/OHiliteConfig.h"
+#include "framework/editor/SCRSEG.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,5 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A second configuration over the first: the tables are rebuilt.
     config.load(text.c_str() + size / 2);
     colour(config, text);
+    // A screen line edited with those tables.
+    LONG widths[256];
+    for (int c = 0; c < 256; ++c)
+        widths[c] = 256 * (c % 7) + 100;
+    const OHiliteTables& t = config.tables();
+    SCRSEG line;
+    line.scrSegSetAutomata(t.nextState(), t.advance(), t.states());
+    line.scrSegAssignString(static_cast<ULONG>(size), text.data(), widths);
+    for (size_t i = 0; i < size && i < 64; ++i) {
+        ULONG pos = data[i] % (static_cast<ULONG>(line.length) + 2);
+        if (data[i] & 1)
+            line.scrSegInsertChar(pos, static_cast<char>(data[i]), widths);
+        else
+            line.scrSegDeleteChar(pos, widths);
+    }
     return 0;
 }

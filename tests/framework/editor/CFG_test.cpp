@@ -1,5 +1,5 @@
 #include "framework/editor/CFG.h"
-#include "framework/services/OMemory.h"
+#include "framework/editor/EditorPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ public:
         for (LONG i = 0; i < count; ++i, p += std::string(p).size() + 1)
             line += " " + std::string(p);
         calls.push_back(line);
-        OMemory::memFreeMem(data);
+        editorFreeBlock(data);
     }
 
 private:
