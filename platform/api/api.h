@@ -4,4 +4,5 @@
 #include "platform/api/base.h"
 #include "platform/api/dos.h"
 #include "platform/api/dosipc.h"
+#include "platform/api/dosproc.h"
 #include "platform/api/win.h"
