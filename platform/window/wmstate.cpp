@@ -7,7 +7,8 @@
 namespace plat::wm {
 
 std::atomic<std::atomic<Window*>*> g_windowChunks[kMaxChunks];
-constinit std::mutex g_lock;
+constinit FutexLock g_lock;
+constinit POINTL g_pointerPos{0, 0};
 thread_local constinit uint64_t t_serial ZL_TLS = 0;
 thread_local constinit ThreadState* t_state ZL_TLS = nullptr;
 
@@ -96,6 +97,15 @@ Window* desktopWindow()
 Window* objectWindow()
 {
     return &core().object;
+}
+
+Window* findSpecialWindow(HWND hwnd)
+{
+    if (hwnd == HWND_DESKTOP)
+        return desktopWindow();
+    if (hwnd == HWND_OBJECT)
+        return objectWindow();
+    return nullptr;
 }
 
 ThreadState* createThreadState()
@@ -298,7 +308,7 @@ void setScreenSize(LONG cx, LONG cy)
 void setPointerPosition(POINTL ptl)
 {
     Lock lk(lock());
-    globals().pointer = ptl;
+    g_pointerPos = ptl;
 }
 
 HWND topLevelWindow(HWND hwnd)
