@@ -34,12 +34,14 @@ Core& core()
         Core* k = new Core;
         k->desktop.hwnd = HWND_DESKTOP;
         k->desktop.owner = 0;
+        k->desktop.special = true;
         k->desktop.proc = specialWindowProc;
         k->desktop.style = WS_VISIBLE | WS_CLIPCHILDREN;
         k->desktop.cx = k->globals.screenCx;
         k->desktop.cy = k->globals.screenCy;
         k->object.hwnd = HWND_OBJECT;
         k->object.owner = 0;
+        k->object.special = true;
         k->object.proc = specialWindowProc;
         return k;
     }();

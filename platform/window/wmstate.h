@@ -98,6 +98,7 @@ struct Window {
     std::atomic<USHORT> id{0};
     std::unique_ptr<std::atomic<uint64_t>[]> words;  // window data in 8-byte cells
     ULONG cbWords = 0;
+    bool special = false;  // the desktop or the object window
 
     // Guarded by lock().
     WindowClass* cls = nullptr;
@@ -194,7 +195,7 @@ inline ThreadState* currentThread()  // creates the state on first use
 }
 inline uint64_t currentSerial() { return t_serial; }
 inline bool ownedByCaller(const Window* w) { return w->owner.load(std::memory_order_relaxed) == t_serial; }
-inline bool isSpecial(const Window* w) { return w == desktopWindow() || w == objectWindow(); }
+inline bool isSpecial(const Window* w) { return w->special; }
 
 template <class F>
 auto withWindow(HWND hwnd, F&& f) -> decltype(f(static_cast<Window*>(nullptr)))
