@@ -74,6 +74,14 @@ void compare(benchmark::State& state, long batch, Base&& baseline, Measured&& me
     state.counters["ratio"] = median(ratios);
 }
 
+// Our programs always run more than one thread, and the C library takes
+// cheaper paths for its mutexes while a process has never had a second
+// thread; so both sides are measured in a multi-threaded process.
+const bool g_multiThreaded = [] {
+    std::thread([] {}).join();
+    return true;
+}();
+
 struct Session {
     Session()
     {

@@ -32,7 +32,7 @@ void serveOne(ThreadState* me, Lock& lk)
     lk.lock();
     rec->result = result;
     rec->done = true;
-    rec->sender->wake.notify_one();
+    rec->sender->wake.signal();
 }
 
 bool inRange(ULONG msg, ULONG first, ULONG last)
@@ -87,7 +87,7 @@ bool pushPosted(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     m.mp1 = mp1;
     m.mp2 = mp2;
     m.time = coarseNowMs();
-    m.ptl = globals().pointer;
+    m.ptl = g_pointerPos;
     m.reserved = 0;
     ++q->count;
     wakeQueue(q);
@@ -121,18 +121,8 @@ Timer* pickTimer(Queue* q, HWND filter, uint64_t now)
 
 // Takes the next message for the queue: posted first, then WM_PAINT, then
 // WM_TIMER. Under lock.
-bool takeMessage(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remove)
+[[gnu::noinline]] bool takeFiltered(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remove)
 {
-    // The common case: no filter, the oldest message is for a live window.
-    if (q->count && !filter && !first && !last) {
-        QMSG& m = ringAt(q, 0);
-        if (!m.hwnd || findWindow(m.hwnd)) {
-            *out = m;
-            if (remove)
-                ringErase(q, 0);
-            return true;
-        }
-    }
     for (size_t i = 0; i < q->count;) {
         QMSG& m = ringAt(q, i);
         if (m.hwnd && !findWindow(m.hwnd)) {  // its window is gone
@@ -150,7 +140,7 @@ bool takeMessage(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool
     if (inRange(WM_PAINT, first, last)) {
         if (Window* w = pickPaint(q, filter)) {
             *out = QMSG{w->hwnd.load(std::memory_order_relaxed), WM_PAINT, nullptr, nullptr, coarseNowMs(),
-                        globals().pointer, 0};
+                        g_pointerPos, 0};
             return true;
         }
     }
@@ -158,13 +148,28 @@ bool takeMessage(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool
         uint64_t now = nowMs();
         if (Timer* t = pickTimer(q, filter, now)) {
             *out = QMSG{t->hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(t->id)), nullptr,
-                        static_cast<ULONG>(now), globals().pointer, 0};
+                        static_cast<ULONG>(now), g_pointerPos, 0};
             if (remove)
                 t->due = now + t->period;  // one message however late it is: no flooding
             return true;
         }
     }
     return false;
+}
+
+inline bool takeMessage(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remove)
+{
+    // The common case: no filter, the oldest message is for a live window.
+    if (q->count && !filter && !first && !last) [[likely]] {
+        QMSG& m = ringAt(q, 0);
+        if (!m.hwnd || findWindow(m.hwnd)) {
+            *out = m;
+            if (remove)
+                ringErase(q, 0);
+            return true;
+        }
+    }
+    return takeFiltered(q, out, filter, first, last, remove);
 }
 
 uint64_t nextTimerDue(const Queue* q)
@@ -183,19 +188,12 @@ void serveAll(ThreadState* me, Lock& lk)
 
 } // namespace
 
-void wakeQueue(Queue* q)
-{
-    // Only a thread waiting in WinGetMsg cares about posts, paints and timers.
-    if (q && q->thread && q->thread->idleWait)
-        q->thread->wake.notify_one();
-}
-
 void failIncomingSends(ThreadState* ts)
 {
     for (SendRecord* rec : ts->incoming) {
         rec->result = nullptr;
         rec->done = true;
-        rec->sender->wake.notify_one();
+        rec->sender->wake.signal();
     }
     ts->incoming.clear();
 }
@@ -216,7 +214,7 @@ MRESULT sendToOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, SendAction act
         return nullptr;
     SendRecord rec{hwnd, msg, mp1, mp2, action, me};
     target->incoming.push_back(&rec);
-    target->wake.notify_one();
+    target->wake.signal();
     while (!rec.done) {
         if (!me->incoming.empty())
             serveOne(me, lk);  // keeps two threads sending to each other alive
@@ -395,9 +393,10 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    // The same-thread path is a lookup and a tail call; all else is out of line.
     Window* w = findWindow(hwnd);
-    if (w && ownedByCaller(w))
-        return deliver(w, hwnd, msg, mp1, mp2, SPY_SENT);
+    if (w && ownedByCaller(w) && !g_spyActive.load(std::memory_order_relaxed)) [[likely]]
+        return w->proc.load(std::memory_order_relaxed)(hwnd, msg, mp1, mp2);
     return sendToOwner(hwnd, msg, mp1, mp2, nullptr);
 }
 
@@ -440,7 +439,7 @@ BOOL WinGetMsg(HAB /*hab*/, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG 
         } else {
             uint64_t now = nowMs();
             if (due > now)
-                me->wake.wait_for(lk, std::chrono::milliseconds(due - now));
+                me->wake.wait(lk, static_cast<int64_t>(due - now));
         }
         me->idleWait = false;
     }

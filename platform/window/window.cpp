@@ -41,12 +41,12 @@ BOOL storeClass(const std::string& name, PFNWP proc, ULONG style, ULONG cb)
 // Window words: 8-byte cells read and written with atomic operations, so the
 // owner thread reads them without the lock.
 
-uint64_t byteMask(ULONG n)
+inline uint64_t byteMask(ULONG n)
 {
     return n >= 8 ? ~0ull : (1ull << (n * 8)) - 1;
 }
 
-uint64_t readBytes(const Window* w, ULONG off, ULONG n)
+[[gnu::always_inline]] inline uint64_t readBytes(const Window* w, ULONG off, ULONG n)
 {
     ULONG cell = off / 8, shift = (off % 8) * 8;
     uint64_t v = w->words[cell].load(std::memory_order_acquire) >> shift;

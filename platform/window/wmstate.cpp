@@ -7,7 +7,8 @@
 namespace plat::wm {
 
 std::atomic<std::atomic<Window*>*> g_windowChunks[kMaxChunks];
-constinit std::mutex g_lock;
+constinit FutexLock g_lock;
+constinit POINTL g_pointerPos{0, 0};
 thread_local constinit uint64_t t_serial ZL_TLS = 0;
 thread_local constinit ThreadState* t_state ZL_TLS = nullptr;
 
@@ -33,12 +34,14 @@ Core& core()
         Core* k = new Core;
         k->desktop.hwnd = HWND_DESKTOP;
         k->desktop.owner = 0;
+        k->desktop.special = true;
         k->desktop.proc = specialWindowProc;
         k->desktop.style = WS_VISIBLE | WS_CLIPCHILDREN;
         k->desktop.cx = k->globals.screenCx;
         k->desktop.cy = k->globals.screenCy;
         k->object.hwnd = HWND_OBJECT;
         k->object.owner = 0;
+        k->object.special = true;
         k->object.proc = specialWindowProc;
         return k;
     }();
@@ -96,6 +99,15 @@ Window* desktopWindow()
 Window* objectWindow()
 {
     return &core().object;
+}
+
+Window* findSpecialWindow(HWND hwnd)
+{
+    if (hwnd == HWND_DESKTOP)
+        return desktopWindow();
+    if (hwnd == HWND_OBJECT)
+        return objectWindow();
+    return nullptr;
 }
 
 ThreadState* createThreadState()
@@ -298,7 +310,7 @@ void setScreenSize(LONG cx, LONG cy)
 void setPointerPosition(POINTL ptl)
 {
     Lock lk(lock());
-    globals().pointer = ptl;
+    g_pointerPos = ptl;
 }
 
 HWND topLevelWindow(HWND hwnd)

@@ -12,14 +12,14 @@
 
 #include "platform/api/spy.h"
 #include "platform/api/win.h"
+#include "platform/window/futexlock.h"
 #include "platform/window/region.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
+#include <mutex>  // std::unique_lock
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,7 +62,7 @@ struct ThreadState {
     uint64_t serial = 0;
     HAB hab = 0;
     Queue* queue = nullptr;
-    std::condition_variable wake;       // waits of this thread, always with lock()
+    WakeSignal wake;                    // waits of this thread, always with lock()
     std::deque<SendRecord*> incoming;   // sends to serve, oldest first
     int inSendDepth = 0;                // nesting of sends from other threads being served
     bool idleWait = false;              // blocked in WinGetMsg with nothing to do
@@ -98,6 +98,7 @@ struct Window {
     std::atomic<USHORT> id{0};
     std::unique_ptr<std::atomic<uint64_t>[]> words;  // window data in 8-byte cells
     ULONG cbWords = 0;
+    bool special = false;  // the desktop or the object window
 
     // Guarded by lock().
     WindowClass* cls = nullptr;
@@ -121,12 +122,12 @@ struct Window {
 
 // ---------------------------------------------------------------------------
 // Global state.
-extern std::mutex g_lock;  // constant-initialised and trivially destroyed: threads ending late still find it
-inline std::mutex& lock()
+extern FutexLock g_lock;  // constant-initialised and trivially destroyed: threads ending late still find it
+inline FutexLock& lock()
 {
     return g_lock;
 }
-using Lock = std::unique_lock<std::mutex>;
+using Lock = std::unique_lock<FutexLock>;
 
 struct Globals {
     std::unordered_map<std::string, WindowClass*> classes;
@@ -140,7 +141,6 @@ struct Globals {
     uint64_t focusGeneration = 0;
     LONG screenCx = 1024;
     LONG screenCy = 768;
-    POINTL pointer{0, 0};
     std::vector<Window*> freeWindows;
 };
 Globals& globals();  // under lock()
@@ -158,15 +158,12 @@ extern std::atomic<std::atomic<Window*>*> g_windowChunks[kMaxChunks];
 
 // Finds a live window record; safe without the lock only for windows of the
 // calling thread (compare owner with currentSerial()).
+Window* findSpecialWindow(HWND hwnd);  // the desktop, the object window or null
+
 inline Window* findWindow(HWND hwnd)
 {
-    if (hwnd < kFirstWindowHandle) {
-        if (hwnd == HWND_DESKTOP)
-            return desktopWindow();
-        if (hwnd == HWND_OBJECT)
-            return objectWindow();
-        return nullptr;
-    }
+    if (hwnd < kFirstWindowHandle) [[unlikely]]
+        return findSpecialWindow(hwnd);
     uint32_t index = hwnd - kFirstWindowHandle;
     if ((index >> kChunkBits) >= kMaxChunks)
         return nullptr;
@@ -198,7 +195,7 @@ inline ThreadState* currentThread()  // creates the state on first use
 }
 inline uint64_t currentSerial() { return t_serial; }
 inline bool ownedByCaller(const Window* w) { return w->owner.load(std::memory_order_relaxed) == t_serial; }
-inline bool isSpecial(const Window* w) { return w == desktopWindow() || w == objectWindow(); }
+inline bool isSpecial(const Window* w) { return w->special; }
 
 template <class F>
 auto withWindow(HWND hwnd, F&& f) -> decltype(f(static_cast<Window*>(nullptr)))
@@ -246,8 +243,16 @@ MRESULT sendToOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, SendAction act
 // Fails every send waiting for `ts` (its queue is going away). Under lock.
 void failIncomingSends(ThreadState* ts);
 
-// Wakes the thread owning `q` if it waits for messages. Under lock.
-void wakeQueue(Queue* q);
+// Wakes the thread owning `q` if it waits in WinGetMsg: only such a thread
+// cares about posts, paints and timers. Under lock.
+inline void wakeQueue(Queue* q)
+{
+    if (q && q->thread && q->thread->idleWait)
+        q->thread->wake.signal();
+}
+
+// Pointer position stamped into queued messages. Under lock.
+extern constinit POINTL g_pointerPos;
 
 // Milliseconds since the layer started.
 uint64_t nowMs();
