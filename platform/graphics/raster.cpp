@@ -166,6 +166,10 @@ void Raster::line(POINTL a, POINTL b, uint32_t rgb, MixTable mix, uint16_t dashe
         phase += static_cast<unsigned>(std::max(r.xRight - r.xLeft, r.yTop - r.yBottom));
         return;
     }
+    // A solid line covers the same pels in both directions, so that drawing
+    // it back with XOR removes it.
+    if (dashes == 0xFFFF && (b.x < a.x || (b.x == a.x && b.y < a.y)))
+        std::swap(a, b);
     // Bresenham over the major axis, both ends included.
     LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     LONG sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
@@ -252,11 +256,13 @@ void Raster::mask(LONG x, LONG top, LONG w, LONG rows, const uint8_t* alpha, int
 
 void Raster::blit(const RECTL& dst, const PelSource& source, const RECTL& src, uint8_t rop, const AreaPaint& pat)
 {
+    const bool usesPattern = ((rop >> 4) & 0xF) != (rop & 0xF);
+    const bool usesSource = ((rop >> 2) & 0x33) != (rop & 0x33);
     LONG tw = dst.xRight - dst.xLeft, th = dst.yTop - dst.yBottom;
     LONG sw = src.xRight - src.xLeft, sh = src.yTop - src.yBottom;
-    if (tw <= 0 || th <= 0 || sw <= 0 || sh <= 0 || !source.pels)
+    if (tw <= 0 || th <= 0 || (usesSource && (sw <= 0 || sh <= 0 || !source.pels)))
         return;
-    const bool stretch = tw != sw || th != sh;
+    const bool stretch = usesSource && (tw != sw || th != sh);
     // Nearest source pel of the target pel's centre.
     auto mapX = [&](LONG x) -> LONG {
         return stretch ? src.xLeft + static_cast<LONG>((2LL * (x - dst.xLeft) + 1) * sw / (2LL * tw))
@@ -266,8 +272,6 @@ void Raster::blit(const RECTL& dst, const PelSource& source, const RECTL& src, u
         return stretch ? src.yBottom + static_cast<LONG>((2LL * (y - dst.yBottom) + 1) * sh / (2LL * th))
                        : src.yBottom + (y - dst.yBottom);
     };
-    const bool usesPattern = ((rop >> 4) & 0xF) != (rop & 0xF);
-    const bool usesSource = ((rop >> 2) & 0x33) != (rop & 0x33);
     forClippedRows(dst, [&](LONG y, LONG x0, LONG x1) {
         LONG sy = mapY(y);
         if (usesSource && (sy < 0 || sy >= source.height))
