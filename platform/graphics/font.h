@@ -28,7 +28,7 @@ struct FontRequest {
     bool bold = false;
     bool italic = false;
 
-    static LONG em64FromPoints(LONG points) { return points * 64 * 96 / 72; }  // 96 dots per inch
+    static LONG em64FromPoints(LONG points) { return (points * 64 * 96 + 36) / 72; }  // 96 dots per inch
 };
 
 // "8.Helv", "10.System Proportional", "12.Courier.Bold": point size, a full

@@ -287,7 +287,7 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
     fm.sLastChar = 255;
     fm.sDefaultChar = '?';
     fm.sBreakChar = ' ';
-    fm.sNominalPointSize = static_cast<SHORT>(f.em64() * 720 / (64 * 96));
+    fm.sNominalPointSize = static_cast<SHORT>((f.em64() * 720 + 64 * 48) / (64 * 96));
     fm.sMinimumPointSize = fm.sNominalPointSize;
     fm.sMaximumPointSize = fm.sNominalPointSize;
     fm.fsType = f.fixedPitch() ? FM_TYPE_FIXED : 0;
