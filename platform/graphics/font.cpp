@@ -152,6 +152,7 @@ struct FontCatalog::Impl {
     FT_Library library = nullptr;
     bool libraryTried = false;
     bool fontconfigReady = false;
+    bool fontconfigDone = false;
     // (family, bold, italic) -> file and face index
     std::map<std::tuple<int, bool, bool>, std::pair<std::string, int>> files;
     // (file, index, em64, face name) -> font
@@ -186,8 +187,20 @@ std::pair<std::string, int> FontCatalog::Impl::locate(Family family, bool bold, 
     if (it != files.end())
         return it->second;
     std::pair<std::string, int> found{"", 0};
-    if (!fontconfigReady)
+    if (!fontconfigReady && !fontconfigDone) {
         fontconfigReady = FcInit() == FcTrue;
+        // Fontconfig keeps its configuration where leak checkers cannot see
+        // it; give it back at exit. Fonts already made stay usable.
+        if (fontconfigReady)
+            std::atexit([] {
+                Impl& s = *FontCatalog::impl();
+                std::lock_guard<std::mutex> lock(s.lock);
+                if (s.fontconfigReady)
+                    FcFini();
+                s.fontconfigReady = false;
+                s.fontconfigDone = true;
+            });
+    }
     if (fontconfigReady) {
         FcPattern* pat = FcPatternCreate();
         for (const char* const* name = familyNames(family); *name; ++name)

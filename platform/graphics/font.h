@@ -100,7 +100,7 @@ public:
 private:
     FontCatalog() = default;
     struct Impl;
-    Impl* impl();
+    static Impl* impl();
 };
 
 } // namespace plat

@@ -20,7 +20,8 @@ struct Info {
         h->cy = cy;
         h->cPlanes = 1;
         h->cBitCount = bits;
-        std::memcpy(block + 64, colours.data(), colours.size() * 4);
+        if (!colours.empty())
+            std::memcpy(block + 64, colours.data(), colours.size() * 4);
     }
     BITMAPINFO2* get() { return reinterpret_cast<BITMAPINFO2*>(block); }
     BITMAPINFOHEADER2* header() { return reinterpret_cast<BITMAPINFOHEADER2*>(block); }
