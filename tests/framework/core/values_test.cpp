@@ -98,3 +98,13 @@ TEST(OStringTest, NullSafeHelpers)
     EXPECT_EQ(OString::chr(data, 4, 'c'), data + 3);
     EXPECT_EQ(OString::chr(data, 3, 'c'), nullptr);
 }
+
+#include "framework/core/ODate.h"
+#include "framework/core/OSystemInfo.h"
+
+TEST(ValueTypes, TimeOfDayAndProcessors)
+{
+    EXPECT_EQ(ODate::timeOfDay(1, 2, 3), 3723000u);
+    EXPECT_LT(ODate::getTime(), 24u * 3600000u);
+    EXPECT_GE(OSystemInfo::numProcessors(), 1u);
+}
