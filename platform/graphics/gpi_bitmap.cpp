@@ -2,6 +2,7 @@
 // and the blits (GpiBitBlt, GpiDrawBits, WinDrawBitmap).
 #include "platform/api/gpi.h"
 #include "platform/graphics/graphicsstate.h"
+#include "platform/kernel/module.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,9 +201,31 @@ LONG GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, P
     return rows;
 }
 
-HBITMAP GpiLoadBitmap(HPS /*hps*/, HMODULE /*hmod*/, ULONG /*id*/, LONG /*lWidth*/, LONG /*lHeight*/)
+HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG lWidth, LONG lHeight)
 {
-    return 0;
+    std::shared_ptr<const resmod::Image> image = resmod::findBitmap(hmod, id);
+    if (!image || !Bitmap::validSize(static_cast<LONG>(image->cx), static_cast<LONG>(image->cy)))
+        return 0;
+    // A size of 0 keeps the bitmap's own; another size stretches it.
+    const LONG cx = lWidth > 0 ? lWidth : static_cast<LONG>(image->cx);
+    const LONG cy = lHeight > 0 ? lHeight : static_cast<LONG>(image->cy);
+    if (!Bitmap::validSize(cx, cy))
+        return 0;
+    GraphicsState& st = GraphicsState::instance();
+    auto lock = plat::lockGraphics();
+    if (!st.spaces.find(hps))
+        return 0;
+    auto bm = std::make_unique<Bitmap>(cx, cy, 24, 1);
+    // Bitmaps have no transparency here: the alpha of the resource is
+    // dropped. Rows of the resource run from the bottom up, as ours do.
+    Surface& s = bm->surface();
+    for (LONG y = 0; y < cy; ++y) {
+        const ULONG* row = image->pels.data() + static_cast<size_t>(static_cast<int64_t>(y) * image->cy / cy) * image->cx;
+        uint32_t* out = s.row(y);
+        for (LONG x = 0; x < cx; ++x)
+            out[x] = row[static_cast<size_t>(static_cast<int64_t>(x) * image->cx / cx)] & 0xFFFFFF;
+    }
+    return st.bitmaps.add(std::move(bm));
 }
 
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG /*flOptions*/)

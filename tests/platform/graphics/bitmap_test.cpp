@@ -1,5 +1,9 @@
 #include "canvas.h"
 
+#include "platform/api/dos.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/modulefile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -199,6 +203,38 @@ TEST(Bitmaps, QueryBitsRoundTrip)
     POINTL pts[4] = {{0, 0}, {2, 1}, {0, 0}, {3, 2}};
     GpiDrawBits(d.ps, buffer, info.get(), 4, pts, ROP_SRCCOPY, BBO_IGNORE);
     EXPECT_EQ(d.pels(), c.pels());
+}
+
+TEST(Bitmaps, LoadFromAResourceModule)
+{
+    resmod::ModuleContents contents;
+    // 2 x 2, rows from the bottom: red green / blue white; alpha is dropped.
+    contents.bitmaps[7] = {2, 2, 0, 0, {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00FFFFFF}};
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(resmod::encodeModule(contents, bytes));
+    HMODULE mod = 0;
+    ASSERT_EQ(resmod::loadModuleFromMemory(bytes.data(), bytes.size(), "bitmaps", &mod), NO_ERROR);
+
+    Canvas c(4, 4, 0);
+    EXPECT_EQ(GpiLoadBitmap(c.ps, mod, 8, 0, 0), 0u);
+    HBITMAP own = GpiLoadBitmap(c.ps, mod, 7, 0, 0);
+    HBITMAP big = GpiLoadBitmap(c.ps, mod, 7, 4, 4);
+    ASSERT_NE(own, 0u);
+    ASSERT_NE(big, 0u);
+    BITMAPINFOHEADER p{};
+    GpiQueryBitmapParameters(own, &p);
+    EXPECT_EQ(p.cx, 2);
+    POINTL at{0, 0};
+    WinDrawBitmap(c.ps, own, nullptr, &at, 0, 0, DBM_NORMAL);
+    EXPECT_EQ(c.pel(0, 0), R);
+    EXPECT_EQ(c.pel(1, 0), G);
+    EXPECT_EQ(c.pel(0, 1), B);
+    EXPECT_EQ(c.pel(1, 1), W);
+    WinDrawBitmap(c.ps, big, nullptr, &at, 0, 0, DBM_NORMAL);
+    EXPECT_EQ(c.picture(G), (Picture{"....", "....", "..##", "..##"}));
+    GpiDeleteBitmap(own);
+    GpiDeleteBitmap(big);
+    DosFreeModule(mod);
 }
 
 TEST(Palettes, SelectedPaletteGivesIndexColours)
