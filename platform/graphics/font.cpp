@@ -244,6 +244,7 @@ FontRef FontCatalog::Impl::build(const std::string& file, int index, const FontR
         FT_Set_Char_Size(face, 0, request.em64, 72, 72) == 0) {
         const FT_Size_Metrics& m = face->size->metrics;
         font->face_ = face;
+        font->file_ = file;
         font->familyName_ = face->family_name ? face->family_name : "";
         font->ascent_ = static_cast<int>((m.ascender + 63) >> 6);
         font->descent_ = static_cast<int>((-m.descender + 63) >> 6);

@@ -47,6 +47,7 @@ public:
 
     const std::string& faceName() const { return faceName_; }      // as requested
     const std::string& familyName() const { return familyName_; }  // of the face found
+    const std::string& file() const { return file_; }              // empty without a face
     LONG em64() const { return em64_; }
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
@@ -70,6 +71,7 @@ private:
 
     std::string faceName_;
     std::string familyName_;
+    std::string file_;
     LONG em64_ = 0;
     int ascent_ = 0;
     int descent_ = 0;

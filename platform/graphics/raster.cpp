@@ -127,6 +127,16 @@ void Raster::fillSolid(const RECTL& r, uint32_t rgb, MixTable mix)
 {
     if (mix == MIX_LEAVEALONE)
         return;
+    if (mix == MIX_OVERPAINT) {
+        // Whole blocks at a time: the common solid fill.
+        for (const RECTL& c : clip_) {
+            RECTL i = rectIntersection(r, c);
+            if (!rectIsEmpty(i))
+                fillBlock(surface_.row(i.yTop - 1) + i.xLeft, surface_.stride(), static_cast<size_t>(i.xRight - i.xLeft),
+                          static_cast<size_t>(i.yTop - i.yBottom), rgb);
+        }
+        return;
+    }
     forClippedRows(r, [&](LONG y, LONG x0, LONG x1) { mixRun(surface_.row(y) + x0, x1 - x0, rgb, mix); });
 }
 

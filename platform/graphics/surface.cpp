@@ -8,29 +8,84 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace plat {
 
+namespace {
+
+#if defined(__SSE2__)
+// 16-byte stores, the last one overlapping the ones before, so short rows
+// need no scalar tail.
+inline void fillRowNarrow(uint32_t* p, size_t n, __m128i v)
+{
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    if (i < n)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
+}
+#endif
+
+#if defined(__x86_64__)
+// The same with 32-byte stores where the processor has them.
+__attribute__((target("avx2"))) void fillBlockWide(uint32_t* p, size_t stride, size_t n, size_t rows, uint32_t rgb)
+{
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(rgb));
+    for (; rows > 0; --rows, p += stride) {
+        // One unaligned store at each end, aligned ones between, so that no
+        // store straddles a cache line.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        size_t i = (32 - (reinterpret_cast<uintptr_t>(p) & 31)) / 4;
+        for (; i + 32 <= n; i += 32) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 8), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 16), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 24), v);
+        }
+        for (; i + 8 <= n; i += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 8), v);
+    }
+}
+
+const bool kWideStores = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
+void fillBlock(uint32_t* p, size_t stride, size_t n, size_t rows, uint32_t rgb)
+{
+#if defined(__x86_64__)
+    if (n >= 8 && kWideStores) {
+        fillBlockWide(p, stride, n, rows, rgb);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(rgb));
+        for (; rows > 0; --rows, p += stride)
+            fillRowNarrow(p, n, v);
+        return;
+    }
+#endif
+    for (; rows > 0; --rows, p += stride)
+        for (size_t i = 0; i < n; ++i)
+            p[i] = rgb;
+}
+
 void fillPels(uint32_t* p, size_t n, uint32_t rgb)
 {
-#if defined(__SSE2__)
-    // Solid fills are the most frequent operation: write 16 bytes at a time.
-    while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) {
-        *p++ = rgb;
-        --n;
-    }
-    const __m128i v = _mm_set1_epi32(static_cast<int>(rgb));
-    for (; n >= 16; n -= 16, p += 16) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), v);
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), v);
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), v);
-    }
-    for (; n >= 4; n -= 4, p += 4)
-        _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-#endif
-    while (n-- > 0)
-        *p++ = rgb;
+    fillBlock(p, 0, n, 1, rgb);
 }
 
 Surface::Surface(LONG cx, LONG cy, uint32_t rgb)
@@ -62,8 +117,8 @@ void Surface::fillRect(const RECTL& r, uint32_t rgb)
     RECTL c = rectIntersection(r, bounds());
     if (rectIsEmpty(c))
         return;
-    for (LONG y = c.yBottom; y < c.yTop; ++y)
-        fillPels(row(y) + c.xLeft, static_cast<size_t>(c.xRight - c.xLeft), rgb);
+    fillBlock(row(c.yTop - 1) + c.xLeft, stride(), static_cast<size_t>(c.xRight - c.xLeft),
+              static_cast<size_t>(c.yTop - c.yBottom), rgb);
 }
 
 void Surface::resize(LONG cx, LONG cy, uint32_t rgb)

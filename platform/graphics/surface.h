@@ -51,5 +51,7 @@ private:
 
 // Fills n pels with one value; the rasterizer's inner loop for solid areas.
 void fillPels(uint32_t* p, size_t n, uint32_t rgb);
+// Fills `rows` runs of n pels, `stride` pels apart.
+void fillBlock(uint32_t* p, size_t stride, size_t n, size_t rows, uint32_t rgb);
 
 } // namespace plat
