@@ -616,26 +616,7 @@ struct RGB2 {
 
 // A header (cbFix bytes, at most 64) followed by the colour table. Only the
 // fields up to cbFix are read; a short header ends after cBitCount.
-struct BITMAPINFO2 {
-    ULONG cbFix;
-    ULONG cx;
-    ULONG cy;
-    USHORT cPlanes;
-    USHORT cBitCount;
-    ULONG ulCompression;
-    ULONG cbImage;
-    ULONG cxResolution;
-    ULONG cyResolution;
-    ULONG cclrUsed;
-    ULONG cclrImportant;
-    USHORT usUnits;
-    USHORT usReserved;
-    USHORT usRecording;
-    USHORT usRendering;
-    ULONG cSize1;
-    ULONG cSize2;
-    ULONG ulColorEncoding;
-    ULONG ulIdentifier;
+struct BITMAPINFO2 : BITMAPINFOHEADER2 {
     RGB2 argbColor[1];
 };
 using PBITMAPINFO2 = BITMAPINFO2*;

@@ -29,6 +29,16 @@ RECTL inclusiveToRect(POINTL a, POINTL b)
     return RECTL{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
 }
 
+// The source rectangle of a blit's points: given by the fourth point, or
+// the target's size from the third.
+RECTL sourceRect(const POINTL* pts, LONG count, const RECTL& target)
+{
+    if (count == 4)
+        return RECTL{pts[2].x, pts[2].y, pts[3].x, pts[3].y};
+    return RECTL{pts[2].x, pts[2].y, pts[2].x + (target.xRight - target.xLeft),
+                 pts[2].y + (target.yTop - target.yBottom)};
+}
+
 bool ropUsesSource(LONG rop)
 {
     return ((rop >> 2) & 0x33) != (rop & 0x33);
@@ -254,15 +264,7 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     d.state().resolveTarget(*sps);
     if (!sps->surface)
         return GPI_OK;
-    RECTL src{aptlPoints[2].x, aptlPoints[2].y, 0, 0};
-    if (lCount == 4) {
-        src.xRight = aptlPoints[3].x;
-        src.yTop = aptlPoints[3].y;
-    } else {
-        src.xRight = src.xLeft + (target.xRight - target.xLeft);
-        src.yTop = src.yBottom + (target.yTop - target.yBottom);
-    }
-    src = sps->toSurface(src);
+    RECTL src = sps->toSurface(sourceRect(aptlPoints, lCount, target));
     Surface part = copyPart(*sps->surface, src);
     PelSource source = plat::pelSourceOf(part);
     Bitmap* sbm = d.state().bitmaps.find(sps->bitmap);
@@ -286,14 +288,7 @@ LONG GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount, 
     if (!d)
         return GPI_ERROR;
     const RECTL target = inclusiveToRect(aptlPoints[0], aptlPoints[1]);
-    RECTL src{aptlPoints[2].x, aptlPoints[2].y, 0, 0};
-    if (lCount == 4) {
-        src.xRight = aptlPoints[3].x;
-        src.yTop = aptlPoints[3].y;
-    } else {
-        src.xRight = src.xLeft + (target.xRight - target.xLeft);
-        src.yTop = src.yBottom + (target.yTop - target.yBottom);
-    }
+    RECTL src = sourceRect(aptlPoints, lCount, target);
     if (!d.canDraw())
         return GPI_OK;
     // Only the part of the bits that the source rectangle covers is decoded.
