@@ -106,6 +106,9 @@ bool GraphicsState::closeContext(HDC hdc)
 
 void GraphicsState::resolveTarget(PresentationSpace& ps)
 {
+    // A surface resized behind the space's back must never be drawn past.
+    if (ps.surface && (ps.surface->width() != ps.surfaceSize.cx || ps.surface->height() != ps.surfaceSize.cy))
+        ps.targetDirty = true;
     if (!ps.targetDirty)
         return;
     ps.targetDirty = false;
@@ -137,6 +140,7 @@ void GraphicsState::resolveTarget(PresentationSpace& ps)
     clip.offset(ps.origin.x, ps.origin.y);
     clip.intersect(ps.surface->bounds());
     ps.clip = clip.rects();
+    ps.surfaceSize = SIZEL{ps.surface->width(), ps.surface->height()};
 }
 
 Drawing::Drawing(HPS hps)

@@ -88,6 +88,7 @@ public:
     // Resolved target: surface, origin and clip rectangles in surface coordinates.
     bool targetDirty = true;
     std::shared_ptr<Surface> surface;
+    SIZEL surfaceSize{0, 0};  // when the clip was cut to it
     POINTL origin{0, 0};
     std::vector<RECTL> clip;
 

@@ -140,6 +140,14 @@ TEST(WindowSpaces, KeptSpaceFollowsTheWindowAndStopsWhenItIsDestroyed)
     w.place(kWindow, POINTL{6, 2}, SIZEL{2, 2});
     GpiSetPel(ps, &origin);
     EXPECT_EQ(w.pel(6, 2), kRed);
+    // A surface that shrinks without notice is never drawn past.
+    {
+        auto lock = plat::lockGraphics();
+        w.surface->resize(7, 3);
+    }
+    RECTL all{-100, -100, 100, 100};
+    EXPECT_TRUE(WinFillRect(ps, &all, CLR_RED));
+    EXPECT_EQ(w.pel(6, 2), kRed);
     // Gone: drawing does nothing, the space itself stays valid until freed.
     plat::windowDestroyed(kWindow);
     GpiSetColor(ps, CLR_BLUE);
