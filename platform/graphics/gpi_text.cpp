@@ -187,21 +187,22 @@ LONG GpiCreateLogFont(HPS hps, PSTR8 /*pName*/, LONG lLcid, PFATTRS pfatAttrs)
 
 BOOL GpiSetCharSet(HPS hps, LONG llcid)
 {
-    SpaceAccess ps(hps);
-    if (!ps)
+    Drawing d(hps);  // brings in the window's font first
+    if (!d)
         return FALSE;
+    PresentationSpace& ps = d.ps();
     if (llcid == LCID_DEFAULT) {
-        ps->font = ps->baseFont;
-        ps->underscore = ps->strikeout = false;
+        ps.font = ps.baseFont;
+        ps.underscore = ps.strikeout = false;
     } else {
-        auto it = ps->logicalFonts.find(llcid);
-        if (it == ps->logicalFonts.end())
+        auto it = ps.logicalFonts.find(llcid);
+        if (it == ps.logicalFonts.end())
             return FALSE;
-        ps->font = fontFor(*ps, it->second);
-        ps->underscore = it->second.underscore;
-        ps->strikeout = it->second.strikeout;
+        ps.font = fontFor(ps, it->second);
+        ps.underscore = it->second.underscore;
+        ps.strikeout = it->second.strikeout;
     }
-    ps->charSet = llcid;
+    ps.charSet = llcid;
     return TRUE;
 }
 
@@ -238,12 +239,12 @@ BOOL GpiSetCharBox(HPS hps, PSIZEF psizfxBox)
 
 BOOL GpiQueryCharBox(HPS hps, PSIZEF psizfxSize)
 {
-    SpaceAccess ps(hps);
-    if (!ps || !psizfxSize)
+    Drawing d(hps);
+    if (!d || !psizfxSize)
         return FALSE;
-    SIZEF box = ps->charBox;
+    SIZEF box = d.ps().charBox;
     if (box.cy == 0) {
-        box.cy = ps->font->em64() << 10;
+        box.cy = d.ps().font->em64() << 10;
         box.cx = box.cy;
     }
     *psizfxSize = box;
@@ -256,10 +257,10 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
         return FALSE;
     plat::FontRef font;
     {
-        SpaceAccess ps(hps);
-        if (!ps)
+        Drawing d(hps);
+        if (!d)
             return FALSE;
-        font = ps->font;
+        font = d.ps().font;
     }
     const Font& f = *font;
     FONTMETRICS fm{};

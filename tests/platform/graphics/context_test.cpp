@@ -164,8 +164,6 @@ TEST(WindowSpaces, TakeTheWindowsFont)
     w.place(kOther, POINTL{0, 0}, SIZEL{4, 4});
     HPS mono = WinGetPS(kWindow), plain = WinGetPS(kOther);
     FONTMETRICS a{}, b{};
-    POINTL box[TXTBOX_COUNT];
-    GpiQueryTextBox(mono, 1, "A", TXTBOX_COUNT, box);  // the font arrives with the first use
     GpiQueryFontMetrics(mono, sizeof a, &a);
     GpiQueryFontMetrics(plain, sizeof b, &b);
     EXPECT_TRUE(a.fsType & FM_TYPE_FIXED);
