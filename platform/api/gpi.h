@@ -661,7 +661,7 @@ constexpr ULONG DBM_IMAGEATTRS = 0x0008;  // the PS's image colours instead of t
 // padded to 4 bytes) and their colour table initialise it.
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
                         const BITMAPINFO2* pbmiInfoTable);
-BOOL GpiDeleteBitmap(HBITMAP hbm);           // refused while the bitmap is selected
+BOOL GpiDeleteBitmap(HBITMAP hbm);           // a selected bitmap is taken out of its space first
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);  // the previous bitmap, HBM_ERROR on failure
 BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
@@ -686,7 +686,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
 // Palettes. The display has true colour; a palette selected into a PS gives
 // the colours of the indices it holds.
 HPAL GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat, ULONG ulCount, const ULONG* aulTable);
-BOOL GpiDeletePalette(HPAL hpal);
+BOOL GpiDeletePalette(HPAL hpal);            // spaces holding it go back to their colour tables
 HPAL GpiSelectPalette(HPS hps, HPAL hpal);  // the previous palette, PAL_ERROR on failure
 BOOL GpiSetPaletteEntries(HPAL hpal, ULONG ulFormat, ULONG ulStart, ULONG ulCount, const ULONG* aulTable);
 LONG GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions, ULONG ulStart, ULONG ulCount, PULONG aulArray);

@@ -104,8 +104,15 @@ BOOL GpiDeleteBitmap(HBITMAP hbm)
     GraphicsState& st = GraphicsState::instance();
     auto lock = plat::lockGraphics();
     Bitmap* bm = st.bitmaps.find(hbm);
-    if (!bm || bm->selectedIn)
+    if (!bm)
         return FALSE;
+    // A selected bitmap is taken out of its space first, so that an owner
+    // that forgets to deselect it neither leaks it nor leaves the space
+    // pointing at nothing.
+    if (PresentationSpace* ps = st.spaces.find(bm->selectedIn)) {
+        ps->bitmap = 0;
+        ps->targetDirty = true;
+    }
     st.bitmaps.remove(hbm);
     return TRUE;
 }

@@ -30,9 +30,15 @@ BOOL GpiDeletePalette(HPAL hpal)
 {
     GraphicsState& st = GraphicsState::instance();
     auto lock = plat::lockGraphics();
-    Palette* pal = st.palettes.find(hpal);
-    if (!pal || pal->selections > 0)
+    if (!st.palettes.find(hpal))
         return FALSE;
+    // Spaces that still hold the palette go back to their colour tables.
+    st.spaces.forEach([hpal](HPS, PresentationSpace& ps) {
+        if (ps.palette == hpal) {
+            ps.palette = 0;
+            ps.paletteObject = nullptr;
+        }
+    });
     st.palettes.remove(hpal);
     return TRUE;
 }
@@ -48,12 +54,8 @@ HPAL GpiSelectPalette(HPS hps, HPAL hpal)
     if (hpal && !(next = st.palettes.find(hpal)))
         return PAL_ERROR;
     HPAL previous = ps->palette;
-    if (ps->paletteObject)
-        --ps->paletteObject->selections;
     ps->palette = hpal;
     ps->paletteObject = next;
-    if (next)
-        ++next->selections;
     return previous;
 }
 

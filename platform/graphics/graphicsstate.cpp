@@ -29,8 +29,6 @@ bool GraphicsState::destroySpace(HPS hps)
     associate(hps, *ps, 0);
     if (Bitmap* bm = bitmaps.find(ps->bitmap))
         bm->selectedIn = 0;
-    if (ps->paletteObject)
-        --ps->paletteObject->selections;
     HDC owned = ps->ownsContext ? ps->dc : 0;
     spaces.remove(hps);
     if (owned)

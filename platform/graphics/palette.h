@@ -12,7 +12,6 @@ public:
     explicit Palette(std::vector<ULONG> entries) : entries(std::move(entries)) {}
 
     std::vector<ULONG> entries;  // 0x00RRGGBB
-    int selections = 0;          // presentation spaces holding it
 };
 
 } // namespace plat

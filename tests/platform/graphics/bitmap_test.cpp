@@ -90,11 +90,9 @@ TEST(Bitmaps, SelectionIntoMemorySpaces)
     Canvas a(2, 2), b(2, 2);
     Info info(3, 3, 24);
     HBITMAP bm = GpiCreateBitmap(a.ps, info.header(), 0, nullptr, nullptr);
-    // A bitmap is selected into one space at a time and cannot be deleted
-    // while it is.
+    // A bitmap is selected into one space at a time.
     EXPECT_EQ(GpiSetBitmap(a.ps, bm), a.bitmap);
     EXPECT_EQ(GpiSetBitmap(b.ps, bm), HBM_ERROR);
-    EXPECT_FALSE(GpiDeleteBitmap(bm));
     RECTL r{0, 0, 3, 3};
     WinFillRect(a.ps, &r, G);
     // Selecting 0 takes the bitmap out; drawing then goes nowhere.
@@ -107,8 +105,10 @@ TEST(Bitmaps, SelectionIntoMemorySpaces)
     ASSERT_TRUE(DevQueryCaps(b.dc, CAPS_WIDTH, 2, caps));
     EXPECT_EQ(caps[0], 3);
     EXPECT_EQ(caps[1], 3);
-    GpiSetBitmap(b.ps, b.bitmap);
+    // Deleting a selected bitmap takes it out of its space first.
     EXPECT_TRUE(GpiDeleteBitmap(bm));
+    EXPECT_EQ(GpiSetBitmap(b.ps, b.bitmap), 0u);
+    EXPECT_FALSE(GpiDeleteBitmap(bm));
     GpiSetBitmap(a.ps, a.bitmap);
 }
 
@@ -254,10 +254,12 @@ TEST(Palettes, SelectedPaletteGivesIndexColours)
     EXPECT_EQ(GpiQueryPaletteInfo(pal, 0, 0, 0, 0, nullptr), 3);
     EXPECT_EQ(GpiQueryPaletteInfo(pal, 0, 0, 1, 5, out), 2);
     EXPECT_EQ(out[1], 0x0A0B0Cu);
-    // A selected palette cannot be deleted; selecting 0 takes it out.
-    EXPECT_FALSE(GpiDeletePalette(pal));
+    // Selecting 0 takes it out; deleting it takes it out of every space.
     EXPECT_EQ(GpiSelectPalette(c.ps, 0), pal);
     EXPECT_EQ(GpiQueryRGBColor(c.ps, 0, 2), 0xFF0000);
+    GpiSelectPalette(c.ps, pal);
     EXPECT_TRUE(GpiDeletePalette(pal));
+    EXPECT_EQ(GpiQueryRGBColor(c.ps, 0, 2), 0xFF0000);
     EXPECT_EQ(GpiSelectPalette(c.ps, pal), PAL_ERROR);
+    EXPECT_EQ(GpiSelectPalette(c.ps, 0), 0u);
 }
