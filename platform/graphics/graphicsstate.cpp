@@ -26,10 +26,10 @@ bool GraphicsState::destroySpace(HPS hps)
     PresentationSpace* ps = spaces.find(hps);
     if (!ps)
         return false;
+    const HDC owned = ps->ownsContext ? ps->dc : 0;
     associate(hps, *ps, 0);
     if (Bitmap* bm = bitmaps.find(ps->bitmap))
         bm->selectedIn = 0;
-    HDC owned = ps->ownsContext ? ps->dc : 0;
     spaces.remove(hps);
     if (owned)
         closeContext(owned);

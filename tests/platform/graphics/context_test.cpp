@@ -89,8 +89,14 @@ TEST(WindowSpaces, DrawAtTheWindowsPlaceClippedToItsVisibleRegion)
     GpiSetColor(ps, kWhite);
     GpiSetPel(ps, &p);
     EXPECT_EQ(w.pel(2, 1), kWhite);
+    // The space's own context goes with it.
+    const HDC own = GpiQueryDevice(ps);
+    LONG caps[1];
+    EXPECT_TRUE(DevQueryCaps(own, CAPS_WIDTH, 1, caps));
+    EXPECT_EQ(caps[0], 5);
     EXPECT_TRUE(WinReleasePS(ps));
     EXPECT_FALSE(WinReleasePS(ps));
+    EXPECT_FALSE(DevQueryCaps(own, CAPS_WIDTH, 1, caps));
     EXPECT_EQ(WinGetPS(kOther), 0u);  // not a window
 }
 
