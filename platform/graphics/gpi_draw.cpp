@@ -79,6 +79,15 @@ std::vector<Raster::Row> axisEllipseRows(LONG cx, LONG a, LONG b, LONG y0, LONG 
     return rows;
 }
 
+// Figures larger than this are cut: no surface comes near it, and
+// coordinates stay far from overflowing.
+constexpr LONG kMaxExtent = 1 << 24;
+
+LONG toPels(double v)
+{
+    return static_cast<LONG>(std::clamp(v, double(-kMaxExtent), double(kMaxExtent)));
+}
+
 // Rows of the ellipse {c + M u : |u| <= 1} for a general (sheared or
 // rotated) arc transform M.
 std::vector<Raster::Row> generalEllipseRows(POINTL c, double m11, double m12, double m21, double m22, LONG y0,
@@ -98,8 +107,7 @@ std::vector<Raster::Row> generalEllipseRows(POINTL c, double m11, double m12, do
             continue;
         }
         double s = std::sqrt(disc);
-        rows.push_back({c.x + static_cast<LONG>(std::ceil((-qb - s) / (2 * qa))),
-                        c.x + static_cast<LONG>(std::floor((-qb + s) / (2 * qa)))});
+        rows.push_back({c.x + toPels(std::ceil((-qb - s) / (2 * qa))), c.x + toPels(std::floor((-qb + s) / (2 * qa)))});
     }
     return rows;
 }
@@ -176,9 +184,7 @@ LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
     std::vector<Raster::Row> rows;
     LONG y0;
     if (arc.lR == 0 && arc.lS == 0) {
-        auto radius = [&](LONG v) {
-            return static_cast<LONG>(std::min(std::llround(std::abs(static_cast<double>(v)) * m), 1LL << 30));
-        };
+        auto radius = [&](LONG v) { return toPels(std::round(std::abs(static_cast<double>(v)) * m)); };
         LONG a = radius(arc.lP), b = radius(arc.lQ);
         y0 = std::max(c.y - b, low);
         LONG y1 = std::min(c.y + b, high);
@@ -189,7 +195,7 @@ LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
         double m11 = arc.lP * m, m12 = arc.lR * m, m21 = arc.lS * m, m22 = arc.lQ * m;
         if (m11 * m22 - m12 * m21 == 0)
             return GPI_OK;  // a degenerate transform draws nothing
-        LONG ext = static_cast<LONG>(std::min(std::ceil(std::hypot(m21, m22)), double(1 << 30)));
+        LONG ext = toPels(std::ceil(std::hypot(m21, m22)));
         y0 = std::max(c.y - ext, low);
         LONG y1 = std::min(c.y + ext, high);
         if (y0 > y1)

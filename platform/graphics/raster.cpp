@@ -248,10 +248,10 @@ void Raster::mask(LONG x, LONG top, LONG w, LONG rows, const uint8_t* alpha, int
         return;
     RECTL box{x, top - rows + 1, x + w, top + 1};
     forClippedRows(box, [&](LONG y, LONG x0, LONG x1) {
-        const uint8_t* a = alpha + static_cast<ptrdiff_t>(top - y) * pitch - x;
+        const uint8_t* a = alpha + static_cast<ptrdiff_t>(top - y) * pitch;
         uint32_t* d = surface_.row(y);
         for (LONG px = x0; px < x1; ++px) {
-            unsigned cov = a[px];
+            unsigned cov = a[px - x];
             if (halftone)
                 cov >>= 1;
             if (cov == 0)

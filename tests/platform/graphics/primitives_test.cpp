@@ -182,6 +182,21 @@ TEST(Primitives, EllipseRadiiAndMultiplier)
     GpiQueryArcParams(c.ps, &now);
     EXPECT_EQ(now.lP, 4);
     EXPECT_EQ(now.lQ, 2);
+
+    // A sheared transform: the unit circle's points (1,0) and (0,1) go to
+    // (3,3) and (0,4) around the centre, so the ellipse leans to the right.
+    c.fill(kPaper);
+    ARCPARAMS sheared{3, 4, 0, 3};
+    GpiSetArcParams(c.ps, &sheared);
+    GpiFullArc(c.ps, DRO_FILL, MAKEFIXED(1, 0));
+    for (POINTL in : {POINTL{12, 7}, POINTL{8, 3}, POINTL{10, 8}})
+        EXPECT_EQ(c.pel(in.x, in.y), kInk) << in.x << "," << in.y;
+    for (POINTL out : {POINTL{13, 2}, POINTL{7, 8}})
+        EXPECT_EQ(c.pel(out.x, out.y), kPaper) << out.x << "," << out.y;
+    // Far too large for the surface: it covers it and nothing overflows.
+    GpiSetArcParams(c.ps, &arc);
+    GpiFullArc(c.ps, DRO_OUTLINEFILL, 0x7FFFFFFF);
+    EXPECT_EQ(c.picture(kInk), Picture(11, std::string(21, '#')));
 }
 
 TEST(Primitives, XorTwiceRestoresEveryFigure)
