@@ -108,11 +108,12 @@ public:
         std::string font;
     };
 
-    FakeWindows(LONG cx, LONG cy) : surface(std::make_shared<plat::Surface>(cx, cy, 0xFFFFFF))
+    FakeWindows(LONG cx, LONG cy)
+        : surface(std::make_shared<plat::Surface>(cx, cy, 0xFFFFFF)), previous_(plat::windowSystem())
     {
         plat::setWindowSystem(this);
     }
-    ~FakeWindows() override { plat::setWindowSystem(nullptr); }
+    ~FakeWindows() override { plat::setWindowSystem(previous_); }
 
     void place(HWND hwnd, POINTL origin, SIZEL size, std::string font = "")
     {
@@ -151,6 +152,9 @@ public:
     std::shared_ptr<plat::Surface> surface;
     std::map<HWND, Window> windows;
     std::atomic<ULONG> generation{1};
+
+private:
+    plat::WindowSystem* previous_;
 };
 
 } // namespace gfxtest

@@ -61,7 +61,7 @@ TEST(Contexts, MemoryContextsAndSpaces)
     EXPECT_FALSE(DevQueryCaps(dc, CAPS_WIDTH, 1, caps));
 }
 
-TEST(Contexts, WindowSpacesWithoutAWindowSystemFail)
+TEST(Contexts, WindowSpacesOfUnknownWindowsFail)
 {
     EXPECT_EQ(WinGetPS(kWindow), 0u);
     EXPECT_EQ(WinOpenWindowDC(kWindow), 0u);
