@@ -2,6 +2,7 @@
 
 #include "platform/api/gpi.h"
 #include "platform/graphics/graphicsstate.h"
+#include "platform/graphics/pngfile.h"
 #include "platform/window/wm.h"
 
 #include <cstring>
@@ -110,6 +111,19 @@ std::shared_ptr<Surface> TopLevelSurfaces::surfaceOf(HWND topLevel)
     if (made)
         forgetDeadWindows();
     return surface;
+}
+
+bool TopLevelSurfaces::writePng(HWND hwnd, const std::string& path)
+{
+    RECTL rect;
+    const HWND top = wm::topLevelWindow(hwnd);
+    if (!top || !wm::windowRectInTopLevel(hwnd, &rect))
+        return false;
+    std::shared_ptr<Surface> surface = surfaceOf(top);
+    if (!surface)
+        return false;
+    auto lock = lockGraphics();
+    return plat::writePng(*surface, &rect, path);
 }
 
 void TopLevelSurfaces::forgetDeadWindows()

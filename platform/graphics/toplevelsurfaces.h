@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace plat {
 
@@ -27,6 +28,10 @@ public:
     // The surface of a top-level window, made or resized to the window's
     // size; null for anything that is not a top-level window.
     std::shared_ptr<Surface> surfaceOf(HWND topLevel);
+
+    // Writes the window's pels (its rectangle in its top-level surface) to a
+    // PNG file: the screenshot of the automation interface.
+    bool writePng(HWND hwnd, const std::string& path);
 
     // Moves the pels of `area` (window coordinates) by (dx, dy) within what
     // is visible of the window; WinScrollWindow's pixel half.

@@ -2,11 +2,14 @@
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
 #include "platform/graphics/graphicsstate.h"
+#include "platform/graphics/pngfile.h"
 #include "platform/graphics/toplevelsurfaces.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -211,4 +214,27 @@ TEST_F(WindowGraphics, DestroyedWindowsDrawNothingAndLoseTheirSurface)
     EXPECT_EQ(plat::TopLevelSurfaces::instance().surfaceOf(other), nullptr);
     EXPECT_TRUE(WinReleasePS(ps));
     EXPECT_EQ(WinGetPS(other), 0u);
+}
+
+TEST_F(WindowGraphics, ScreenshotOfAWindow)
+{
+    HWND child = make(top, 0, 10, 5, 6, 4);
+    HPS ps = WinGetPS(child);
+    fill(ps, kRed);
+    RECTL corner{0, 3, 1, 4};  // top left pel
+    WinFillRect(ps, &corner, static_cast<LONG>(kWhite));
+    WinReleasePS(ps);
+    const std::string path = ::testing::TempDir() + "gfx_window_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(plat::TopLevelSurfaces::instance().writePng(child, path));
+    LONG w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(plat::readPng(path, w, h, rgb));
+    std::remove(path.c_str());
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 4);
+    EXPECT_EQ(rgb[0], 0xFF);  // white first: the file starts at the top
+    EXPECT_EQ(rgb[2], 0xFF);
+    EXPECT_EQ(rgb[3], 0xFF);  // then red
+    EXPECT_EQ(rgb[5], 0x00);
+    EXPECT_FALSE(plat::TopLevelSurfaces::instance().writePng(0xDEAD, path));
 }
