@@ -145,13 +145,13 @@ Drawing::Drawing(HPS hps)
 {
     GraphicsState& st = GraphicsState::instance();
     WindowSystem* ws = st.windowSystem.load();
-    const ULONG generation = ws ? ws->geometryGeneration() : 0;
     lock_ = std::unique_lock<std::mutex>(st.lock);
     PresentationSpace* ps = st.spaces.find(hps);
     if (!ps)
         return;
     DeviceContext* dc = st.contexts.find(ps->dc);
     const bool windowDc = dc && dc->kind() == DeviceContext::Kind::Window;
+    const ULONG generation = windowDc && ws ? ws->geometryGeneration() : 0;
     if (windowDc && (!ps->windowFetched || ps->windowGeneration != generation || ps->windowFontPending)) {
         const HWND hwnd = dc->window();
         const HDC hdc = ps->dc;

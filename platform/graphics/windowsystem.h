@@ -2,12 +2,13 @@
 //
 // Window presentation spaces draw into the pixel surface of their window's
 // top-level window, offset to the window's place in it and clipped to the
-// window's visible region. The graphics layer asks the window manager for
-// that through WindowSystem; the window manager installs its implementation
-// once with setWindowSystem and calls the paint and destroy hooks below.
+// window's visible region. The graphics layer asks for that through
+// WindowSystem (in a program: TopLevelSurfaces, over the window manager);
+// WinBeginPaint, WinEndPaint and the window's end reach the hooks below.
 //
-// Locking: the graphics layer calls WindowSystem without holding its own
-// lock, and the window manager may call the hooks while holding its lock.
+// Locking: the graphics layer calls queryTarget and queryFontNameSize
+// without holding its own lock; geometryGeneration must be cheap and may be
+// called with it held.
 #pragma once
 
 #include "platform/api/base.h"
