@@ -7,3 +7,4 @@
 #include "platform/api/dosproc.h"
 #include "platform/api/win.h"
 #include "platform/api/ctl.h"
+#include "platform/api/gpi.h"

@@ -3,6 +3,7 @@
 // suppressed updates, scrolling, and the geometry the graphics layer reads.
 #include "wmtest.h"
 
+#include "platform/graphics/toplevelsurfaces.h"
 #include "platform/window/wm.h"
 
 using namespace wmtest;
@@ -124,6 +125,11 @@ TEST_F(WmPaintTest, WhatMovingAndSizingLeaveToRepaint)
 
 TEST_F(WmPaintTest, BeginPaintValidatesAndHandsOutAPresentationSpace)
 {
+    // The window manager's own paint tokens: the graphics layer steps aside.
+    struct WithoutGraphics {
+        WithoutGraphics() { plat::wm::setPaintHooks(nullptr); }
+        ~WithoutGraphics() { plat::installWindowGraphics(); }
+    } withoutGraphics;
     HWND w = makeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 50, 50);
     validateAll(w);
     RECTL r{5, 5, 15, 25};
