@@ -1,0 +1,36 @@
+// Spin buttons.
+#pragma once
+
+#include "platform/api/base.h"
+
+// Spin-button styles.
+constexpr ULONG SPBS_SERVANT = 0x0000;
+constexpr ULONG SPBS_ALLCHARACTERS = 0x0000;
+constexpr ULONG SPBS_NUMERICONLY = 0x0001;
+constexpr ULONG SPBS_READONLY = 0x0002;
+constexpr ULONG SPBS_JUSTRIGHT = 0x0004;
+constexpr ULONG SPBS_JUSTLEFT = 0x0008;
+constexpr ULONG SPBS_JUSTCENTER = 0x000C;
+constexpr ULONG SPBS_MASTER = 0x0010;
+constexpr ULONG SPBS_NOBORDER = 0x0020;
+constexpr ULONG SPBS_FASTSPIN = 0x0100;
+
+// Spin-button messages.
+constexpr ULONG SPBM_OVERRIDESETLIMITS = 0x0200;
+constexpr ULONG SPBM_QUERYLIMITS = 0x0201;
+constexpr ULONG SPBM_SETTEXTLIMIT = 0x0202;
+constexpr ULONG SPBM_SPINUP = 0x0203;
+constexpr ULONG SPBM_SPINDOWN = 0x0204;
+constexpr ULONG SPBM_QUERYVALUE = 0x0205;
+constexpr ULONG SPBM_SETARRAY = 0x0206;
+constexpr ULONG SPBM_SETLIMITS = 0x0207;
+constexpr ULONG SPBM_SETCURRENTVALUE = 0x0208;
+constexpr ULONG SPBM_SETMASTER = 0x0209;
+
+// Spin-button notifications.
+constexpr USHORT SPBN_UPARROW = 0x020A;
+constexpr USHORT SPBN_DOWNARROW = 0x020B;
+constexpr USHORT SPBN_ENDSPIN = 0x020C;
+constexpr USHORT SPBN_CHANGE = 0x020D;
+constexpr USHORT SPBN_SETFOCUS = 0x020E;
+constexpr USHORT SPBN_KILLFOCUS = 0x020F;
