@@ -1,0 +1,13 @@
+// Output files of the build-time compilers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tools {
+
+// Writes to a temporary file next to the target and renames it into place,
+// so that the target is either the old or the complete new file.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+} // namespace tools

@@ -1,0 +1,40 @@
+#include "tools/common/sourcetext.h"
+
+#include "platform/kernel/codepage.h"
+
+#include <cstdio>
+
+namespace tools {
+
+std::string codePointName(char32_t ch)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
+    return buf;
+}
+
+bool toCodePage850(std::string_view utf8, std::string& out, std::string& error)
+{
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    while (p < end) {
+        char32_t ch;
+        if (!cp850::decodeUtf8(p, end, ch)) {
+            error = "invalid UTF-8 in text";
+            return false;
+        }
+        if (ch == 0) {
+            error = "text holds a zero character";
+            return false;
+        }
+        int byte = cp850::fromUnicode(ch);
+        if (byte < 0) {
+            error = "character " + codePointName(ch) + " has no code page 850 byte";
+            return false;
+        }
+        out += static_cast<char>(byte);
+    }
+    return true;
+}
+
+} // namespace tools
