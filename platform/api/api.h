@@ -4,3 +4,4 @@
 #include "platform/api/base.h"
 #include "platform/api/dos.h"
 #include "platform/api/win.h"
+#include "platform/api/shell.h"
