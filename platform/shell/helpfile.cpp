@@ -233,9 +233,9 @@ bool encodeLibrary(const LibraryData& library, std::vector<BYTE>& out)
     storeLibraryChecksum(bytes.data(), bytes.size());
 
     // The loader's checks are the one statement of the rules: what it would
-    // refuse is never written.
+    // refuse, or read back otherwise, is never written.
     LibraryData check;
-    if (!decodeLibrary(bytes.data(), bytes.size(), check))
+    if (!decodeLibrary(bytes.data(), bytes.size(), check) || !(check == library))
         return false;
     out = std::move(bytes);
     return true;

@@ -83,7 +83,8 @@ bool isValidPanelName(const std::string& name);
 bool samePanelName(const std::string& a, const std::string& b);
 
 // Builds the bytes of a help file. False when the data breaks a rule the
-// loader checks (the compiler reports those with their line first).
+// loader checks or holds what the file cannot carry (a target on a run that
+// is no link); the compiler reports those with their line first.
 bool encodeLibrary(const LibraryData& library, std::vector<BYTE>& out);
 
 // Reads and validates a whole help file. `out` is only written on success.
