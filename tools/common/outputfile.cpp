@@ -25,4 +25,11 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     return true;
 }
 
+int failBuild(const std::string& output, const std::string& message)
+{
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::remove(output.c_str());
+    return 1;
+}
+
 } // namespace tools

@@ -6,6 +6,9 @@
 
 namespace tools {
 
+// Reads a whole source file; on failure `error` tells why.
+bool readSourceFile(const std::string& path, std::string& text, std::string& error);
+
 // "U+20AC", for messages about a character.
 std::string codePointName(char32_t ch);
 

@@ -5,11 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace zhc {
 
@@ -533,15 +529,13 @@ bool compileText(std::string_view source, const std::string& fileName, CompileRe
 
 bool compileFile(const std::string& path, CompileResult& result)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!tools::readSourceFile(path, text, error)) {
         result = CompileResult{};
-        result.error = path + ": cannot read the help source: " + std::strerror(errno);
+        result.error = path + ": cannot read the help source: " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return compileText(text.str(), path, result);
+    return compileText(text, path, result);
 }
 
 } // namespace zhc

@@ -38,16 +38,10 @@ int main(int argc, char** argv)
 
     zhc::CompileResult result;
     std::vector<BYTE> bytes;
-    if (!zhc::compileFile(source, result)) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
-        std::remove(output.c_str());
-        return 1;
-    }
-    if (!help::encodeLibrary(result.library, bytes)) {
-        std::fprintf(stderr, "%s: the help exceeds the limits of the help file format\n", source.c_str());
-        std::remove(output.c_str());
-        return 1;
-    }
+    if (!zhc::compileFile(source, result))
+        return tools::failBuild(output, result.error);
+    if (!help::encodeLibrary(result.library, bytes))
+        return tools::failBuild(output, source + ": the help exceeds the limits of the help file format");
     if (!tools::writeFileAtomically(output, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "%s: cannot write the help library: %s\n", output.c_str(), std::strerror(errno));
         return 1;

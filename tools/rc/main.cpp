@@ -58,16 +58,10 @@ int main(int argc, char** argv)
 
     zrc::CompileResult result;
     std::vector<BYTE> bytes;
-    if (!zrc::compileFile(script, result)) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
-        std::remove(output.c_str());
-        return 1;
-    }
-    if (!resmod::encodeModule(result.contents, bytes)) {
-        std::fprintf(stderr, "%s: the resources exceed the limits of the module format\n", script.c_str());
-        std::remove(output.c_str());
-        return 1;
-    }
+    if (!zrc::compileFile(script, result))
+        return tools::failBuild(output, result.error);
+    if (!resmod::encodeModule(result.contents, bytes))
+        return tools::failBuild(output, script + ": the resources exceed the limits of the module format");
     if (!tools::writeFileAtomically(output, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "%s: cannot write the module: %s\n", output.c_str(), std::strerror(errno));
         return 1;
