@@ -3,5 +3,6 @@
 
 #include "platform/api/base.h"
 #include "platform/api/dos.h"
+#include "platform/api/dosproc.h"
 #include "platform/api/win.h"
 #include "platform/api/shell.h"

@@ -1,0 +1,225 @@
+#include "listsession.h"
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A demo tree with the fake engine as tex.exe.
+class FakeTree {
+public:
+    FakeTree()
+    {
+        root = dir / "r";
+        std::string command = std::string("'" ZL_BIN_DIR "/make-demo-tree' --fake '") + root + "' '" ZL_BIN_DIR "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        program = root + "/vordax/bin";
+        work = root + "/vordax/work/zelmar";
+    }
+    void script(const std::string& text) { writeFile(program + "/fakeengine.script", text); }
+
+    ScratchDir dir;
+    std::string root, program, work;
+};
+
+const LanguageEntry english("english", "hyphen.tex", "english");
+const LanguageEntry german("german", "dehypht.tex", "german");
+
+} // namespace
+
+TEST(FormatBuild, EngineArguments)
+{
+    char args[ENGINE_ARGUMENTS_SIZE];
+    ASSERT_TRUE(composeEngineArguments("/x", "/x/vordax/work/zelmar/latex.ans", args));
+    EXPECT_STREQ(args, "-i -r -a /x/vordax/work/zelmar/latex.ans -pf /x/vordax/bin -pt /x/fonts/tfm "
+                       "-pi .;/x/tex/generic/hyphen;/x/tex;/x/vordax/bin latex.ltx \\dump");
+    ASSERT_TRUE(composeEngineArguments("", nullptr, args));
+    EXPECT_STREQ(args, "-i -r -pf /vordax/bin -pt /fonts/tfm -pi .;/tex/generic/hyphen;/tex;/vordax/bin latex.ltx \\dump");
+    EXPECT_FALSE(composeEngineArguments(std::string(200, 'r').c_str(), nullptr, args));
+}
+
+TEST(FormatBuild, TargetPathIsTheNameAsTyped)
+{
+    char target[TOOL_PATH_SIZE];
+    ASSERT_TRUE(formatTargetPath("/x", "mylatex", target));
+    EXPECT_STREQ(target, "/x/vordax/bin/mylatex.fmt");
+    ASSERT_TRUE(formatTargetPath("/x", "MyLaTeX", target));
+    EXPECT_STREQ(target, "/x/vordax/bin/MyLaTeX.fmt");
+
+    // A name too long for the buffer is cut, never its extension.
+    ASSERT_TRUE(formatTargetPath("/x", std::string(300, 'n').c_str(), target));
+    EXPECT_EQ(std::strlen(target), TOOL_PATH_SIZE - 1);
+    EXPECT_EQ(std::string(target).substr(TOOL_PATH_SIZE - 5), ".fmt");
+
+    for (const char* bad : {"", "../../etc/x", "a/b"})
+        EXPECT_FALSE(formatTargetPath("/x", bad, target)) << bad;
+    EXPECT_FALSE(formatTargetPath(std::string(240, 'r').c_str(), "n", target));
+}
+
+TEST(FormatBuild, AnswerFileIsCreatedOnceAndThenLeftAlone)
+{
+    ScratchDir dir;
+    std::string path = dir / "latex.ans";
+    ASSERT_TRUE(ensureAnswerFile(path.c_str()));
+    EXPECT_EQ(readFile(path), std::string(9, '\n'));
+    writeFile(path, "x\n");
+    ASSERT_TRUE(ensureAnswerFile(path.c_str()));
+    EXPECT_EQ(readFile(path), "x\n");
+    EXPECT_FALSE(ensureAnswerFile((dir / "missing/latex.ans").c_str()));
+}
+
+TEST(FormatBuild, InstallingKeepsEveryFormatWhenTheMoveFails)
+{
+    ScratchDir dir;
+    std::string source = dir / "latex.fmt";
+    std::string target = dir / "mine.fmt";
+    ListSession out;
+
+    // Success replaces the old format.
+    writeFile(source, "new");
+    writeFile(target, "old");
+    EXPECT_TRUE(installFormat(source.c_str(), target.c_str(), out));
+    EXPECT_EQ(out.lines, (std::vector<std::string>{source, target}));
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_FALSE(exists(source));
+
+    // Nothing dumped: the installed format stays.
+    out.lines.clear();
+    EXPECT_FALSE(installFormat(source.c_str(), target.c_str(), out));
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_NE(out.lines[2].find("was not dumped"), std::string::npos) << out.lines[2];
+    EXPECT_EQ(readFile(target), "new");
+
+    // The move fails: the new format stays where it was dumped.
+    std::string blocked = dir / "blocked.fmt";
+    std::filesystem::create_directories(blocked + "/inside");
+    writeFile(source, "newer");
+    out.lines.clear();
+    EXPECT_FALSE(installFormat(source.c_str(), blocked.c_str(), out));
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_NE(out.lines[2].find("the new format stays in " + source), std::string::npos) << out.lines[2];
+    EXPECT_EQ(readFile(source), "newer");
+}
+
+TEST(FormatBuild, ASuccessfulRunInstallsTheFormat)
+{
+    FakeTree tree;
+    tree.script("line This is a fake engine\nargs\ncwd\nout no final line end\nfmt\nexit 0\n");
+    writeFile(tree.program + "/mylatex.fmt", "old");
+    ListSession session;
+    BuildRequest request{tree.program.c_str(), &english, &german, false, "mylatex"};
+
+    EXPECT_EQ(buildFormat(request, session, session), 0);
+
+    const std::string& r = tree.root;
+    std::string answers = r + "/vordax/work/zelmar/latex.ans";
+    std::vector<std::string> args = {"-i", "-r", "-a", answers, "-pf", r + "/vordax/bin", "-pt", r + "/fonts/tfm",
+                                     "-pi", ".;" + r + "/tex/generic/hyphen;" + r + "/tex;" + r + "/vordax/bin",
+                                     "latex.ltx", "\\dump"};
+    std::vector<std::string> expected = {r + "/vordax/bin/tex.exe -i -r -a " + answers + " -pf " + r +
+                                             "/vordax/bin -pt " + r + "/fonts/tfm -pi .;" + r +
+                                             "/tex/generic/hyphen;" + r + "/tex;" + r + "/vordax/bin latex.ltx \\dump",
+                                         "tex.exe: This is a fake engine"};
+    for (size_t i = 0; i < args.size(); ++i)
+        expected.push_back("tex.exe: arg " + std::to_string(i + 1) + ": " + args[i]);
+    expected.push_back("tex.exe: cwd: " + tree.work);
+    expected.push_back("tex.exe: no final line end");
+    expected.push_back("tex.exe: Process terminated with result code 0");
+    expected.push_back(tree.work + "/latex.fmt");
+    expected.push_back(tree.program + "/mylatex.fmt");
+    EXPECT_EQ(session.lines, expected);
+    EXPECT_EQ(session.top, static_cast<long>(expected.size()) - 1);
+
+    EXPECT_EQ(readFile(tree.program + "/mylatex.fmt"), "fake format\n");
+    EXPECT_FALSE(exists(tree.work + "/latex.fmt"));
+    EXPECT_EQ(readFile(answers), std::string(9, '\n'));
+    EXPECT_NE(readFile(tree.work + "/hyphen.cfg").find("\\newlanguage\\l@german"), std::string::npos);
+    EXPECT_EQ(session.codes.front(), OSession::SESS_RESET);
+    EXPECT_EQ(session.codes.back(), OSession::SESS_ENDED);
+}
+
+TEST(FormatBuild, AFailedRunInstallsNothingAndRemovesTheLog)
+{
+    FakeTree tree;
+    tree.script("line oops\nfmt\nexit 3\n");
+    std::filesystem::create_directories(tree.work);
+    writeFile(tree.work + "/log", "engine log");
+    writeFile(tree.work + "/latex.log", "kept");
+    writeFile(tree.program + "/latex.fmt", "old");
+    ListSession session;
+    BuildRequest request{tree.program.c_str(), &english, nullptr, true, "latex"};
+
+    EXPECT_EQ(buildFormat(request, session, session), 3);
+    EXPECT_EQ(session.lines.back(), "tex.exe: Process terminated with result code 3");
+    EXPECT_EQ(session.codes.back(), OSession::SESS_FAILED);
+    EXPECT_FALSE(exists(tree.work + "/log"));
+    EXPECT_TRUE(exists(tree.work + "/latex.log"));
+    EXPECT_EQ(readFile(tree.program + "/latex.fmt"), "old");
+    EXPECT_EQ(readFile(tree.work + "/language.dat"), "english hyphen.tex\n");
+}
+
+TEST(FormatBuild, NoEngineNoRunNoInstallation)
+{
+    FakeTree tree;
+    std::filesystem::remove(tree.program + "/tex.exe");
+    ListSession session;
+    BuildRequest request{tree.program.c_str(), &english, nullptr, false, "latex"};
+
+    EXPECT_EQ(buildFormat(request, session, session), -1);
+    ASSERT_EQ(session.lines.size(), 2u);
+    EXPECT_EQ(session.lines[1], "Session: Fehler Nr. 2 beim Starten der Sitzung");
+    EXPECT_EQ(session.codes, (std::vector<ULONG>{OSession::SESS_RESET, OSession::SESS_TEXT, OSession::SESS_TEXT,
+                                                 OSession::SESS_ENDED}));
+    EXPECT_FALSE(exists(tree.program + "/latex.fmt"));
+}
+
+TEST(FormatBuild, SettingsTheRunnerRefusesStopTheBuildBeforeTheEngine)
+{
+    FakeTree tree;
+    tree.script("fmt\nexit 0\n");
+    ListSession session;
+
+    // A good run first: its settings must not be reused by the refused one.
+    BuildRequest good{tree.program.c_str(), &english, nullptr, false, "latex"};
+    ASSERT_EQ(buildFormat(good, session, session), 0);
+
+    struct Case {
+        std::string program;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"/" + std::string(110, 'd') + "/vordax/bin", "latex", "the work directory's path is too long"},
+        {tree.program, "../escape", "the format name cannot be used"},
+        {tree.program, "", "the format name cannot be used"},
+    };
+    for (const Case& c : cases) {
+        session.codes.clear();
+        BuildRequest request{c.program.c_str(), &english, nullptr, false, c.name};
+        EXPECT_EQ(buildFormat(request, session, session), -1);
+        ASSERT_EQ(session.lines.size(), 1u) << c.reason;
+        EXPECT_NE(session.lines[0].find(c.reason), std::string::npos) << session.lines[0];
+        EXPECT_NE(session.lines[0].find("tex.exe was not started"), std::string::npos);
+        EXPECT_TRUE(session.codes.empty());
+        EXPECT_EQ(session.top, 0);
+    }
+}
+
+TEST(FormatBuildThread, ClosingDuringARunStopsItAndInstallsNothing)
+{
+    FakeTree tree;
+    tree.script("line ready\nwait\n");
+    std::filesystem::create_directories(tree.work);
+    writeFile(tree.work + "/log", "engine log");
+    ListSession session;
+    session.stopOn = "tex.exe: ready";
+    BuildRequest request{tree.program.c_str(), &english, nullptr, false, "latex"};
+
+    EXPECT_EQ(buildFormat(request, session, session), 128 + 15);
+    EXPECT_EQ(session.lines.back(), "tex.exe: Process terminated with result code 143");
+    EXPECT_EQ(session.codes.back(), OSession::SESS_STOPPED);
+    EXPECT_FALSE(exists(tree.work + "/log"));
+    EXPECT_FALSE(exists(tree.program + "/latex.fmt"));
+}

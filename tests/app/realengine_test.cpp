@@ -1,0 +1,99 @@
+// Format builds with the system's real e-TeX engine, through the session
+// runner and the demo distribution tree.
+#include "listsession.h"
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const DOCUMENT = "\\documentclass{article}\n"
+                             "\\begin{document}\n"
+                             "\\typeout{MARK-DEFAULT \\the\\language}\n"
+                             "\\showhyphens{Kindergarten}\n"
+                             "\\language=\\csname l@german\\endcsname\n"
+                             "\\typeout{MARK-GERMAN \\the\\language}\n"
+                             "\\showhyphens{Kindergarten}\n"
+                             "Hello.\n"
+                             "\\end{document}\n";
+
+class RealEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = std::make_unique<ScratchDir>();
+        root = *dir / "r";
+        std::string command = std::string("'" ZL_BIN_DIR "/make-demo-tree' '") + root + "' '" ZL_BIN_DIR "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        program = root + "/vordax/bin";
+    }
+    static void TearDownTestSuite() { dir.reset(); }
+
+    // Builds <name>.fmt and checks the run and the installation.
+    void build(bool languageDat, const char* name)
+    {
+        ListSession session;
+        LanguageEntry english("english", "hyphen.tex", "english");
+        LanguageEntry german("german", "dehypht.tex", "german");
+        BuildRequest request{program.c_str(), &english, &german, languageDat, name};
+        ASSERT_EQ(buildFormat(request, session, session), 0) << session.all();
+
+        const std::string& r = root;
+        ASSERT_FALSE(session.lines.empty());
+        EXPECT_EQ(session.lines[0], r + "/vordax/bin/tex.exe -i -r -a " + r +
+                                        "/vordax/work/zelmar/latex.ans -pf " + r + "/vordax/bin -pt " + r +
+                                        "/fonts/tfm -pi .;" + r + "/tex/generic/hyphen;" + r + "/tex;" + r +
+                                        "/vordax/bin latex.ltx \\dump");
+        EXPECT_TRUE(session.has("tex.exe: Process terminated with result code 0"));
+        EXPECT_EQ(session.lines.back(), program + "/" + name + ".fmt");
+        EXPECT_TRUE(exists(program + "/" + name + ".fmt"));
+        EXPECT_FALSE(exists(root + "/vordax/work/zelmar/latex.fmt"));
+    }
+
+    // Compiles the document with the installed format and checks that the
+    // format breaks a German word the German way only under German.
+    void compileWith(const char* name)
+    {
+        ScratchDir docDir;
+        writeFile(docDir / "doc.tex", DOCUMENT);
+        ListSession session;
+        session.sessSetPgmExecute((program + "/tex.exe").c_str());
+        std::string args = "-pf " + program + " -pt " + root + "/fonts/tfm -pi .;" + root +
+                           "/tex -interaction=nonstopmode &" + name + " doc.tex";
+        ASSERT_EQ(session.sessSetArguments(args.c_str()), 1u);
+        session.sessSetWorkingDir(docDir.path.c_str());
+        session.sessEnablePipe(1);
+        ASSERT_EQ(session.sessStartSession(0), 0) << session.all();
+        EXPECT_TRUE(exists(docDir / "doc.dvi")) << session.all();
+
+        EXPECT_TRUE(session.after("MARK-DEFAULT 0", "Kinder-garten", "MARK-GERMAN")) << session.all();
+        EXPECT_TRUE(session.after("MARK-GERMAN", "Kin-der-gar-ten", "")) << session.all();
+        EXPECT_TRUE(session.contains("MARK-GERMAN "));
+        EXPECT_FALSE(session.contains("MARK-GERMAN 0")) << "German must be a language of its own";
+    }
+
+    static std::unique_ptr<ScratchDir> dir;
+    static std::string root;
+    static std::string program;
+};
+
+std::unique_ptr<ScratchDir> RealEngine::dir;
+std::string RealEngine::root;
+std::string RealEngine::program;
+
+} // namespace
+
+TEST_F(RealEngine, HyphenCfgWithEnglishAndGermanBuildsAWorkingFormat)
+{
+    build(false, "latexhc");
+    compileWith("latexhc");
+}
+
+TEST_F(RealEngine, LanguageDatWithEnglishAndGermanBuildsAWorkingFormat)
+{
+    build(true, "latexld");
+    compileWith("latexld");
+}
