@@ -1,5 +1,7 @@
 #include "framework/services/OThread.h"
 
+#include "framework/core/OApplication.h"
+
 namespace {
 
 constexpr USHORT FAILED = 0xffff;
@@ -92,3 +94,16 @@ USHORT OThread::resume()
 TID OThread::getCurrentThreadId() { return DosQueryCurrentThreadId(); }
 
 void OThread::sleep(ULONG ms) { DosSleep(ms); }
+
+OThreadApplication::OThreadApplication(ULONG stackSize) : OThread(stackSize) {}
+
+void OThreadApplication::enter()
+{
+    application_ = new OApplication();
+}
+
+void OThreadApplication::leave()
+{
+    delete application_;
+    application_ = nullptr;
+}

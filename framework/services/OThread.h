@@ -5,6 +5,8 @@
 
 #include "framework/services/OSemaphore.h"
 
+class OApplication;
+
 #include <atomic>
 #include <memory>
 
@@ -65,4 +67,24 @@ private:
     std::shared_ptr<Finish> finish_;
     BOOL startedFlag_ = FALSE;
     ORunnableObject* runnable_;
+};
+
+// A thread with its own application: enter() gives the new thread an anchor
+// block and a message queue, leave() takes them down again. Subclasses
+// supply run(), usually a message loop.
+class OThreadApplication : public OThread {
+public:
+    explicit OThreadApplication(ULONG stackSize);
+    // An application still alive here belongs to a thread cut loose without
+    // wait(); only that thread could take it down, so it is left alone.
+    ~OThreadApplication() override = default;
+
+    void enter() override;
+    void leave() override;
+
+    // The thread's application; null outside the thread's life.
+    OApplication* queryApplication() const { return application_; }
+
+protected:
+    OApplication* application_ = nullptr;
 };

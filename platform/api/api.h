@@ -5,4 +5,5 @@
 #include "platform/api/dos.h"
 #include "platform/api/dosproc.h"
 #include "platform/api/win.h"
+#include "platform/api/ctl.h"
 #include "platform/api/shell.h"

@@ -126,6 +126,56 @@ constexpr ULONG WC_NOTEBOOK = 0xFFFF0028;
 // A class id as the PCSZ the creation call takes.
 inline PCSZ WC_ID(ULONG classId) { return reinterpret_cast<PCSZ>(static_cast<uintptr_t>(classId)); }
 
+// Second parameter of WM_CREATE: what the window is being created with.
+struct CREATESTRUCT {
+    PVOID pPresParams;
+    PVOID pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PCSZ pszText;
+    PCSZ pszClass;
+    HWND hwndParent;
+};
+using PCREATESTRUCT = CREATESTRUCT*;
+
+// First parameter of WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS. The window
+// procedure owns the text: WinSetWindowText and WinQueryWindowText go through
+// these messages, and WinDefWindowProc keeps the text in the window.
+struct WNDPARAMS {
+    ULONG fsStatus;       // WPM_* bits: which fields are meant
+    ULONG cchText;        // set: length of pszText; query: buffer size in, characters copied out
+    PSZ pszText;
+    ULONG cbPresParams;
+    PVOID pPresParams;
+    ULONG cbCtlData;
+    PVOID pCtlData;
+};
+using PWNDPARAMS = WNDPARAMS*;
+constexpr ULONG WPM_TEXT = 0x0001;
+constexpr ULONG WPM_CTLDATA = 0x0002;
+constexpr ULONG WPM_PRESPARAMS = 0x0004;
+constexpr ULONG WPM_CCHTEXT = 0x0008;
+constexpr ULONG WPM_CBCTLDATA = 0x0010;
+constexpr ULONG WPM_CBPRESPARAMS = 0x0020;
+
+// Presentation parameters passed to WinCreateWindow: cb bytes of PARAM
+// records follow, each an id, a byte count and that many bytes.
+struct PARAM {
+    ULONG id;
+    ULONG cb;
+    BYTE ab[1];
+};
+struct PRESPARAMS {
+    ULONG cb;
+    PARAM aparam[1];
+};
+
 // ---------------------------------------------------------------------------
 // Window words. Index 0 upwards addresses the class's window data; the
 // negative indices are the layer's own words.
