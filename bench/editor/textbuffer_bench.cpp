@@ -8,6 +8,7 @@
 // DIR defaults to /dev/shm (so that disk speed does not blur the figures),
 // else the temp directory; both sides fsync their saved file. Times are
 // process CPU seconds.
+#include "bench/editor/SyntheticLatex.h"
 #include "framework/editor/OEditor.h"
 
 #include <gtk/gtk.h>
@@ -78,45 +79,6 @@ long fileSize(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-// A LaTeX-like file: sections, paragraphs of words, inline math, citations,
-// comments and environments; lines of 0 to about 200 characters.
-void generateFile(const Config& config)
-{
-    static const char* const words[] = {
-        "the", "of", "and", "theorem", "proof", "lemma", "we", "show", "that", "function", "space", "is",
-        "continuous", "compact", "Hilbert", "operator", "bounded", "for", "every", "which", "\\emph{strictly}",
-        "$x_n$", "$\\alpha + \\beta$", "$f(x) = \\int_0^1 g$", "convergence", "sequence", "\\textbf{Note}",
-        "{\\em{uniformly}}", "measure", "algebra", "by", "Corollary~\\ref{cor:main}", "with", "respect", "to"};
-    std::mt19937 rng(42);
-    FILE* f = std::fopen(config.input.c_str(), "wb");
-    std::string line;
-    for (long i = 0; i < config.lines; ++i) {
-        line.clear();
-        unsigned kind = rng() % 100;
-        if (i % 500 == 0) {
-            line = "\\section{Section " + std::to_string(i / 500) + "}\\label{sec:" + std::to_string(i) + "}";
-        } else if (kind < 6) {
-            // paragraph break
-        } else if (kind < 9) {
-            line = "% comment: remember to check the constant in equation " + std::to_string(i);
-        } else if (kind < 11) {
-            line = kind == 9 ? "\\begin{equation}" : "\\end{equation}";
-        } else {
-            size_t target = 44 + rng() % 120;
-            while (line.size() < target) {
-                if (rng() % 100 == 0)
-                    line += "\\cite{ref" + std::to_string(rng() % 1000) + "} ";
-                line += words[rng() % (sizeof words / sizeof words[0])];
-                line += ' ';
-            }
-            line.pop_back();
-        }
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), f);
-    }
-    std::fclose(f);
 }
 
 // The phases that both sides run the same way: random line reads, then
@@ -349,7 +311,10 @@ int main(int argc, char** argv)
     config.output = work + "/saved.tex";
 
     double start = cpuNow();
-    generateFile(config);
+    if (!writeSyntheticLatex(config.input, config.lines)) {
+        std::perror(config.input.c_str());
+        return 1;
+    }
     std::printf("synthetic file: %ld lines, %.1f MB, generated in %.2f s in %s\n", config.lines,
                 fileSize(config.input) / 1e6, seconds(start), work.c_str());
 

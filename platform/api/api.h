@@ -3,6 +3,7 @@
 
 #include "platform/api/base.h"
 #include "platform/api/dos.h"
+#include "platform/api/dosipc.h"
 #include "platform/api/dosproc.h"
 #include "platform/api/win.h"
 #include "platform/api/ctl.h"

@@ -164,12 +164,15 @@ constexpr ULONG BEEP_MAX_FREQUENCY = 32767;
 APIRET DosBeep(ULONG frequency, ULONG duration);
 
 // ---------------------------------------------------------------------------
-// Memory. Blocks are zero-filled.
+// Memory. Blocks are zero-filled and always committed; the access flags are
+// checked, and private blocks are readable and writable whatever they say.
+constexpr APIRET ERROR_INVALID_ADDRESS = 487;
 constexpr ULONG PAG_READ = 0x0001;
 constexpr ULONG PAG_WRITE = 0x0002;
 constexpr ULONG PAG_EXECUTE = 0x0004;
 constexpr ULONG PAG_COMMIT = 0x0010;
 APIRET DosAllocMem(PVOID* ppb, ULONG cb, ULONG flag);
+// Frees a private block, or this process's access to a shared one (dosipc.h).
 APIRET DosFreeMem(PVOID pb);
 
 // ---------------------------------------------------------------------------
