@@ -8,3 +8,4 @@
 #include "platform/api/win.h"
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
+#include "platform/api/shell.h"

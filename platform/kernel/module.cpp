@@ -3,16 +3,11 @@
 #include "platform/kernel/module.h"
 
 #include "platform/api/dos.h"
+#include "platform/kernel/hostfile.h"
 #include "platform/kernel/modulefile.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace resmod {
 
@@ -40,106 +35,6 @@ ModuleTable& table()
     return instance;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-APIRET errorFromErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_FILE_NOT_FOUND;
-    }
-}
-
-// Reads a whole module file; refuses anything but a regular file of a size
-// the format allows.
-APIRET readModuleFile(const std::string& path, std::vector<BYTE>& bytes)
-{
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errorFromErrno(errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        return errorFromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        return ERROR_ACCESS_DENIED;
-    if (st.st_size < 0 || size_t(st.st_size) > kMaxModuleSize)
-        return ERROR_BAD_FORMAT;
-    // One byte more than the size, so that a file growing meanwhile shows.
-    bytes.resize(size_t(st.st_size) + 1);
-    size_t used = 0;
-    while (used < bytes.size()) {
-        ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errorFromErrno(errno);
-        }
-        if (n == 0)
-            break;
-        used += size_t(n);
-    }
-    bytes.resize(used);
-    return NO_ERROR;
-}
-
-std::string executablePath()
-{
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return {};
-    return std::string(buf, size_t(n));
-}
-
-// A name with a '/' is a path; a bare file name is looked up next to the
-// program, where the distribution keeps its modules.
-std::string resolveModulePath(const char* name)
-{
-    if (std::strchr(name, '/') != nullptr)
-        return name;
-    std::string exe = executablePath();
-    return exe.substr(0, exe.rfind('/') + 1) + name;
-}
-
-std::string absolutePath(const std::string& path)
-{
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr)
-        return path;
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
 ModulePtr programModule()
 {
     ModuleTable& t = table();
@@ -151,10 +46,10 @@ ModulePtr programModule()
     std::string path = programModulePath();
     std::vector<BYTE> bytes;
     auto module = std::make_shared<LoadedModule>();
-    if (path.empty() || readModuleFile(path, bytes) != NO_ERROR ||
+    if (path.empty() || hostfile::readWholeFile(path, kMaxModuleSize, bytes) != NO_ERROR ||
         !decodeModule(bytes.data(), bytes.size(), module->contents))
         return nullptr;
-    module->name = absolutePath(path);
+    module->name = hostfile::absolutePath(path);
     std::lock_guard<std::mutex> guard(t.lock);
     if (!t.program)
         t.program = std::move(module);
@@ -203,7 +98,7 @@ APIRET registerModule(std::shared_ptr<LoadedModule> module, HMODULE* phmod)
 
 std::string programModulePath()
 {
-    std::string exe = executablePath();
+    std::string exe = hostfile::executablePath();
     return exe.empty() ? exe : exe + ".res";
 }
 
@@ -273,11 +168,11 @@ APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODUL
     if (pszModName == nullptr || *pszModName == '\0') {
         rc = ERROR_INVALID_NAME;
     } else {
-        std::string path = resmod::resolveModulePath(pszModName);
+        std::string path = hostfile::resolveProgramFile(pszModName);
         std::vector<BYTE> bytes;
-        rc = resmod::readModuleFile(path, bytes);
+        rc = hostfile::readWholeFile(path, resmod::kMaxModuleSize, bytes);
         if (rc == NO_ERROR)
-            rc = resmod::loadModuleFromMemory(bytes.data(), bytes.size(), resmod::absolutePath(path).c_str(), phmod);
+            rc = resmod::loadModuleFromMemory(bytes.data(), bytes.size(), hostfile::absolutePath(path).c_str(), phmod);
     }
     // The failing object's name, when the caller's buffer holds it whole.
     if (rc != NO_ERROR && pszFailName != nullptr && cbFailName > 0 &&
@@ -299,7 +194,7 @@ APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PSZ pch)
         return ERROR_INVALID_PARAMETER;
     std::string name;
     if (hmod == 0) {
-        name = resmod::executablePath();
+        name = hostfile::executablePath();
     } else {
         resmod::ModulePtr module = resmod::moduleOf(hmod);
         if (!module)

@@ -1,77 +1,19 @@
 #include "platform/kernel/modulefile.h"
 
-#include <array>
+#include "platform/kernel/binaryio.h"
+
 #include <cstring>
-#include <limits>
 #include <tuple>
 
 namespace resmod {
 
 namespace {
 
-constexpr std::array<ULONG, 256> makeCrcTable()
-{
-    std::array<ULONG, 256> table{};
-    for (ULONG i = 0; i < 256; ++i) {
-        ULONG c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-constexpr std::array<ULONG, 256> kCrcTable = makeCrcTable();
+using Writer = binio::ByteWriter;
+using Reader = binio::ByteReader;
 
 // ---------------------------------------------------------------------------
 // Writing.
-
-class Writer {
-public:
-    std::vector<BYTE>& bytes;
-    bool ok = true;
-
-    void u16(size_t v)
-    {
-        if (v > 0xFFFF)
-            ok = false;
-        bytes.push_back(static_cast<BYTE>(v));
-        bytes.push_back(static_cast<BYTE>(v >> 8));
-    }
-    void i16(LONG v)
-    {
-        if (v < std::numeric_limits<SHORT>::min() || v > std::numeric_limits<SHORT>::max())
-            ok = false;
-        u16(static_cast<USHORT>(v));
-    }
-    void u32(ULONG v)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<BYTE>(v >> shift));
-    }
-    void raw(const void* p, size_t n)
-    {
-        const BYTE* b = static_cast<const BYTE*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    }
-    // Text bytes alone (a string payload) or with their length (in records).
-    void textBytes(const std::string& s)
-    {
-        if (s.size() > kMaxTextLength || s.find('\0') != std::string::npos)
-            ok = false;
-        raw(s.data(), s.size());
-    }
-    void text(const std::string& s)
-    {
-        u16(s.size());
-        textBytes(s);
-    }
-    void patch32(size_t at, ULONG v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<BYTE>(v >> (8 * i));
-    }
-};
 
 void writeMenuItems(Writer& w, const std::vector<MenuItem>& items, int depth)
 {
@@ -148,73 +90,7 @@ void collect(std::vector<PendingEntry>& entries, Kind kind, const Map& map, bool
 }
 
 // ---------------------------------------------------------------------------
-// Reading. Every read is bounded; a failed read makes the reader fail for
-// good, so callers check once at the end of a record.
-
-class Reader {
-public:
-    Reader(const BYTE* p, size_t n) : pos_(p), end_(p + n) {}
-
-    bool ok() const { return ok_; }
-    bool atEnd() const { return ok_ && pos_ == end_; }
-    size_t remaining() const { return ok_ ? size_t(end_ - pos_) : 0; }
-    void fail() { ok_ = false; }
-
-    USHORT u16()
-    {
-        if (!take(2))
-            return 0;
-        return static_cast<USHORT>(pos_[-2] | (pos_[-1] << 8));
-    }
-    SHORT i16() { return static_cast<SHORT>(u16()); }
-    ULONG u32()
-    {
-        if (!take(4))
-            return 0;
-        return ULONG(pos_[-4]) | (ULONG(pos_[-3]) << 8) | (ULONG(pos_[-2]) << 16) | (ULONG(pos_[-1]) << 24);
-    }
-    // A text with its 16-bit length; zero bytes are not allowed inside.
-    std::string text()
-    {
-        USHORT n = u16();
-        if (!take(n))
-            return {};
-        std::string s(reinterpret_cast<const char*>(pos_ - n), n);
-        if (s.find('\0') != std::string::npos)
-            fail();
-        return s;
-    }
-    std::vector<BYTE> bytes(size_t n)
-    {
-        if (!take(n))
-            return {};
-        return std::vector<BYTE>(pos_ - n, pos_);
-    }
-    // A count of records that each take at least `minRecord` bytes: a count
-    // the remaining bytes cannot hold is refused before anything is reserved.
-    size_t count(size_t minRecord)
-    {
-        size_t n = u16();
-        if (n * minRecord > remaining())
-            fail();
-        return ok_ ? n : 0;
-    }
-
-private:
-    bool take(size_t n)
-    {
-        if (!ok_ || size_t(end_ - pos_) < n) {
-            ok_ = false;
-            return false;
-        }
-        pos_ += n;
-        return true;
-    }
-
-    const BYTE* pos_;
-    const BYTE* end_;
-    bool ok_ = true;
-};
+// Reading.
 
 constexpr size_t kMinMenuItem = 8;   // style, attribute, id, text length
 constexpr size_t kMinWindow = 26;    // two text lengths, words and counts
@@ -328,35 +204,17 @@ bool readPayload(Kind kind, USHORT id, Reader& r, ModuleContents& out)
     return false;
 }
 
-ULONG readLE32(const BYTE* p)
-{
-    return ULONG(p[0]) | (ULONG(p[1]) << 8) | (ULONG(p[2]) << 16) | (ULONG(p[3]) << 24);
-}
-
-USHORT readLE16(const BYTE* p)
-{
-    return static_cast<USHORT>(p[0] | (p[1] << 8));
-}
-
 } // namespace
 
 ULONG moduleChecksum(const BYTE* data, size_t size)
 {
-    ULONG crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        BYTE b = (i >= kChecksumOffset && i < kChecksumOffset + 4) ? 0 : data[i];
-        crc = kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
+    return binio::checksum(data, size, kChecksumOffset);
 }
 
 void storeModuleChecksum(BYTE* data, size_t size)
 {
-    if (size < kHeaderSize)
-        return;
-    ULONG crc = moduleChecksum(data, size);
-    for (int i = 0; i < 4; ++i)
-        data[kChecksumOffset + i] = static_cast<BYTE>(crc >> (8 * i));
+    if (size >= kHeaderSize)
+        binio::storeChecksum(data, size, kChecksumOffset);
 }
 
 bool encodeModule(const ModuleContents& contents, std::vector<BYTE>& out)
@@ -412,14 +270,14 @@ bool decodeModule(const BYTE* data, size_t size, ModuleContents& out)
 {
     if (data == nullptr || size < kHeaderSize || size > kMaxModuleSize)
         return false;
-    if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || readLE16(data + 4) != kVersion ||
-        readLE16(data + 6) != kHeaderSize || readLE32(data + 8) != size)
+    if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || binio::readLE16(data + 4) != kVersion ||
+        binio::readLE16(data + 6) != kHeaderSize || binio::readLE32(data + 8) != size)
         return false;
-    if (readLE32(data + kChecksumOffset) != moduleChecksum(data, size))
+    if (binio::readLE32(data + kChecksumOffset) != moduleChecksum(data, size))
         return false;
 
-    size_t count = readLE32(data + 12);
-    size_t dirOffset = readLE32(data + 16);
+    size_t count = binio::readLE32(data + 12);
+    size_t dirOffset = binio::readLE32(data + 16);
     if (dirOffset < kHeaderSize || dirOffset > size || count > (size - dirOffset) / kEntrySize)
         return false;
     size_t dirEnd = dirOffset + count * kEntrySize;
@@ -428,10 +286,10 @@ bool decodeModule(const BYTE* data, size_t size, ModuleContents& out)
     std::tuple<USHORT, USHORT> previous{0, 0};
     for (size_t i = 0; i < count; ++i) {
         const BYTE* entry = data + dirOffset + i * kEntrySize;
-        USHORT kind = readLE16(entry);
-        USHORT id = readLE16(entry + 2);
-        size_t offset = readLE32(entry + 4);
-        size_t length = readLE32(entry + 8);
+        USHORT kind = binio::readLE16(entry);
+        USHORT id = binio::readLE16(entry + 2);
+        size_t offset = binio::readLE32(entry + 4);
+        size_t length = binio::readLE32(entry + 8);
         // Entries are sorted by kind and id, which also rules out duplicates.
         std::tuple<USHORT, USHORT> key{kind, id};
         if (kind < USHORT(Kind::String) || kind > USHORT(Kind::Pointer) || (i > 0 && !(previous < key)))

@@ -2,19 +2,17 @@
 
 #include "platform/api/win.h"
 #include "platform/kernel/modulefile.h"
+#include "tools/common/sourcetext.h"
 #include "tools/rc/imagefile.h"
 #include "tools/rc/lexer.h"
 #include "tools/rc/symbols.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <set>
-#include <sstream>
 
 namespace zrc {
 
@@ -613,17 +611,15 @@ bool compileText(std::string_view source, const std::string& fileName, const std
 
 bool compileFile(const std::string& path, CompileResult& result)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!tools::readSourceFile(path, text, error)) {
         result = CompileResult{};
-        result.error = path + ": cannot read the script: " + std::strerror(errno);
+        result.error = path + ": cannot read the script: " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     size_t slash = path.rfind('/');
     std::string baseDir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    return compileText(text.str(), path, baseDir, result);
+    return compileText(text, path, baseDir, result);
 }
 
 } // namespace zrc

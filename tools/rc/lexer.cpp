@@ -2,8 +2,7 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/modulefile.h"
-
-#include <cstdio>
+#include "tools/common/sourcetext.h"
 
 namespace zrc {
 
@@ -17,13 +16,6 @@ bool isNameStart(char c)
 bool isNameChar(char c)
 {
     return isNameStart(c) || (c >= '0' && c <= '9');
-}
-
-std::string codePoint(char32_t ch)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
-    return buf;
 }
 
 } // namespace
@@ -71,7 +63,7 @@ bool ScriptLexer::run(std::vector<Token>& tokens, int& errorLine, std::string& e
             if (!cp850::decodeUtf8(p, source_.data() + source_.size(), ch))
                 ok = fail("invalid UTF-8");
             else if (ch < 0x20 || ch > 0x7E)
-                ok = fail("unexpected character " + codePoint(ch));
+                ok = fail("unexpected character " + tools::codePointName(ch));
             else
                 ok = fail(std::string("unexpected character '") + c + "'");
         }
@@ -188,19 +180,9 @@ bool ScriptLexer::readString(Token& token)
 
 bool ScriptLexer::toCodePage(const std::string& utf8, std::string& out)
 {
-    const char* p = utf8.data();
-    const char* end = p + utf8.size();
-    while (p < end) {
-        char32_t ch;
-        if (!cp850::decodeUtf8(p, end, ch))
-            return fail("invalid UTF-8 in text");
-        if (ch == 0)
-            return fail("text holds a zero character");
-        int byte = cp850::fromUnicode(ch);
-        if (byte < 0)
-            return fail("character " + codePoint(ch) + " has no code page 850 byte");
-        out += static_cast<char>(byte);
-    }
+    std::string error;
+    if (!tools::toCodePage850(utf8, out, error))
+        return fail(error);
     if (out.size() > resmod::kMaxTextLength)
         return fail("text is longer than 65535 bytes");
     return true;

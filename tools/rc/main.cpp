@@ -4,14 +4,13 @@
 // module is then not written (an older one is removed, so that a build
 // cannot go on with it).
 #include "platform/kernel/modulefile.h"
+#include "tools/common/outputfile.h"
 #include "tools/rc/compiler.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -19,27 +18,6 @@ int usage()
 {
     std::fprintf(stderr, "usage: zrc [-d depfile] -o module script\n");
     return 2;
-}
-
-// Writes to a temporary file next to the target and renames it into place,
-// so that the target is either the old or the complete new file.
-bool writeFile(const std::string& path, const void* data, size_t size)
-{
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Make-style dependency line; spaces in names are escaped.
@@ -80,23 +58,17 @@ int main(int argc, char** argv)
 
     zrc::CompileResult result;
     std::vector<BYTE> bytes;
-    if (!zrc::compileFile(script, result)) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
-        std::remove(output.c_str());
-        return 1;
-    }
-    if (!resmod::encodeModule(result.contents, bytes)) {
-        std::fprintf(stderr, "%s: the resources exceed the limits of the module format\n", script.c_str());
-        std::remove(output.c_str());
-        return 1;
-    }
-    if (!writeFile(output, bytes.data(), bytes.size())) {
+    if (!zrc::compileFile(script, result))
+        return tools::failBuild(output, result.error);
+    if (!resmod::encodeModule(result.contents, bytes))
+        return tools::failBuild(output, script + ": the resources exceed the limits of the module format");
+    if (!tools::writeFileAtomically(output, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "%s: cannot write the module: %s\n", output.c_str(), std::strerror(errno));
         return 1;
     }
     if (!depfile.empty()) {
         std::string line = depLine(output, result.dependencies);
-        if (!writeFile(depfile, line.data(), line.size())) {
+        if (!tools::writeFileAtomically(depfile, line.data(), line.size())) {
             std::fprintf(stderr, "%s: cannot write the dependency file\n", depfile.c_str());
             return 1;
         }

@@ -2,21 +2,15 @@
 #include "platform/api/win.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/modulefile.h"
+#include "support/runtool.h"
 #include "tools/rc/compiler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -49,31 +43,12 @@ std::vector<BYTE> text(const char* s)
     return std::vector<BYTE>(s, s + std::strlen(s) + 1);
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::readFile;
 
 // Runs zrc with the given arguments; its standard error goes to `errors`.
 int runZrc(const std::vector<std::string>& args, std::string& errors)
 {
-    std::string errFile = ::testing::TempDir() + "zrc_stderr_" + std::to_string(::getpid());
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv{const_cast<char*>(ZRC_PATH)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, ZRC_PATH, &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    errors = readFile(errFile);
-    std::remove(errFile.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::runTool(ZRC_PATH, args, ::testing::TempDir(), errors);
 }
 
 } // namespace
