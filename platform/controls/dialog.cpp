@@ -59,15 +59,41 @@ bool isAutoRadio(HWND hwnd)
     return ctl::isClass(hwnd, "#3") && (WinQueryWindowULong(hwnd, QWL_STYLE) & 0x7) == BS_AUTORADIOBUTTON;
 }
 
-// Tabbing into a group of radio buttons lands on the checked one.
+// Tabbing into a group of radio buttons lands on the checked one, or on
+// the group's first when none is checked.
 HWND checkedRadioOf(HWND hwnd)
 {
     if (!isAutoRadio(hwnd))
         return hwnd;
-    for (HWND other : ctl::groupOf(hwnd))
-        if (isAutoRadio(other) && canTakeFocus(other) && WinSendMsg(other, BM_QUERYCHECK, nullptr, nullptr))
+    HWND first = 0;
+    for (HWND other : ctl::groupOf(hwnd)) {
+        if (!isAutoRadio(other) || !canTakeFocus(other))
+            continue;
+        if (WinSendMsg(other, BM_QUERYCHECK, nullptr, nullptr))
             return other;
-    return hwnd;
+        if (!first)
+            first = other;
+    }
+    return first ? first : hwnd;
+}
+
+bool sameGroup(HWND a, HWND b)
+{
+    for (HWND h : ctl::groupOf(a))
+        if (h == b)
+            return true;
+    return false;
+}
+
+// Tab and Shift+Tab: the next tab stop, a group of radio buttons counting
+// as one.
+HWND nextTabStop(HWND hwndDlg, HWND from, bool previous)
+{
+    HWND next = WinEnumDlgItem(hwndDlg, from, previous, FALSE);
+    if (from && isAutoRadio(from))
+        for (size_t guard = 0; next && next != from && isAutoRadio(next) && sameGroup(from, next) && guard < 1000; ++guard)
+            next = WinEnumDlgItem(hwndDlg, next, previous, FALSE);
+    return next;
 }
 
 void moveFocusTo(HWND hwndDlg, HWND item)
@@ -138,7 +164,7 @@ bool dialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
         case VK_BACKTAB:
             if (!plain)
                 return false;
-            if (HWND next = WinEnumDlgItem(hwndDlg, focusItem(hwndDlg), vk == VK_BACKTAB || (fl & KC_SHIFT), FALSE))
+            if (HWND next = nextTabStop(hwndDlg, focusItem(hwndDlg), vk == VK_BACKTAB || (fl & KC_SHIFT)))
                 moveFocusTo(hwndDlg, checkedRadioOf(next));
             return true;
         case VK_UP:
