@@ -274,7 +274,6 @@ bool isDoubleClick(const ButtonTrack& t, HWND hwnd, const RawInput& e)
 
 ULONG mouseMessage(const RawInput& e, HWND hwnd)
 {
-    const ButtonTrack& t = state().buttons[e.button - 1];
     switch (e.kind) {
     case Kind::Move:
         return WM_MOUSEMOVE;
@@ -283,7 +282,7 @@ ULONG mouseMessage(const RawInput& e, HWND hwnd)
     default:
         if (!e.down)
             return upMsg(e.button);
-        return isDoubleClick(t, hwnd, e) ? dblclkMsg(e.button) : downMsg(e.button);
+        return isDoubleClick(state().buttons[e.button - 1], hwnd, e) ? dblclkMsg(e.button) : downMsg(e.button);
     }
 }
 
