@@ -2,6 +2,7 @@
 // WinDefDlgProc and the modal loop.
 #include "ctltest.h"
 
+#include "platform/api/automation.h"
 #include "platform/api/dos.h"
 #include "platform/graphics/extras.h"
 
@@ -384,6 +385,53 @@ TEST_F(DialogTest, ModalRunEndsWhenTheDialogIsDestroyed)
     EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));
     EXPECT_FALSE(WinIsWindow(hab, dlg));
     EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));  // a dead handle is no dialog
+}
+
+// A modal dialog used through the input queue: a mnemonic, Tab, Enter and
+// a click reach the dialog's items as a user's keys and pointer would.
+TEST_F(DialogTest, ModalRunDrivenByTheUsersInput)
+{
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        ULONG result;
+        ULONG focus;  // the item that had the focus at the end
+    } cases[] = {
+        {"Alt+V, then a click on Cancel",
+         [](HWND dlg) {
+             EXPECT_TRUE(AutoTypeKey(0, 'v', KC_ALT));
+             EXPECT_TRUE(AutoClickWindow(WinWindowFromID(dlg, DID_CANCEL), 1, 5, 5));
+         },
+         DID_CANCEL, DID_CANCEL},
+        {"Tab to the check box, Space, Enter",
+         [](HWND) {
+             EXPECT_TRUE(AutoTypeKey(VK_TAB, 0, 0));
+             EXPECT_TRUE(AutoTypeKey(VK_SPACE, ' ', 0));
+             EXPECT_TRUE(AutoTypeKey(VK_NEWLINE, '\r', 0));
+         },
+         DID_OK, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND dlg = load(10);
+        ASSERT_NE(dlg, 0u);
+        ULONG focusAtEnd = 0;
+        g_dialogScript = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+            if (msg == UM_ACT) {
+                c.act(hwnd);
+                return MRFROMLONG(0);
+            }
+            if (msg == WM_COMMAND)
+                focusAtEnd = focusId();
+            return std::nullopt;
+        };
+        WinPostMsg(dlg, UM_ACT, nullptr, nullptr);
+        EXPECT_EQ(WinProcessDlg(dlg), c.result);
+        EXPECT_TRUE(checked(item(dlg, 102)));
+        EXPECT_EQ(focusAtEnd, c.focus);
+        g_dialogScript = nullptr;
+        WinDestroyWindow(dlg);
+    }
 }
 
 TEST_F(DialogTest, QuitEndsTheRunAndStaysForTheOuterLoop)
