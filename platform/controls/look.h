@@ -29,4 +29,13 @@ void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // removes it.
 void drawFocusRect(HPS hps, const RECTL& r);
 
+// A solid triangle pointing in the given direction, centred in r and as
+// large as the smaller side allows (scroll-bar arrows, drop buttons).
+enum class Arrow { Up, Down, Left, Right };
+void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb);
+
+// The line height of the space's current font (ascender plus descender) and
+// the descender, for placing one line of text.
+LONG fontHeight(HPS hps, LONG* descender = nullptr);
+
 } // namespace plat::look
