@@ -597,6 +597,10 @@ MRESULT key(HWND hwnd, ListBox& l, MPARAM mp1, MPARAM mp2)
             return MRFROMLONG(TRUE);
         if (cur == LIT_NONE)
             target = 0;
+        // A single-selection list without a selection: the first arrow
+        // selects the item under the cursor.
+        else if ((vk == VK_UP || vk == VK_DOWN) && !l.multiple() && l.single == LIT_NONE)
+            target = cur;
         target = std::clamp<LONG>(target, 0, l.count() - 1);
         if (pick(hwnd, l, target, fl, true))
             notifyOwner(hwnd, LN_SELECT);
