@@ -3,7 +3,11 @@
 #pragma once
 
 #include "platform/api/ctl.h"
+#include "platform/api/gpi.h"
 #include "platform/api/win.h"
+#include "platform/controls/look.h"
+
+#include <array>
 
 namespace plat::controls {
 
@@ -49,6 +53,25 @@ inline RECTL windowRect(HWND hwnd)
     RECTL r{0, 0, 0, 0};
     WinQueryWindowRect(hwnd, &r);
     return r;
+}
+
+// The control's font as its text code needs it: advance widths of all 256
+// characters (they add up) and the line height.
+struct FontInfo {
+    std::array<LONG, 256> charWidth{};
+    LONG height = 16;
+    LONG descender = 3;
+};
+
+inline FontInfo measureFont(HWND hwnd)
+{
+    FontInfo f;
+    HPS hps = WinGetPS(hwnd);
+    plat::look::prepareSpace(hwnd, hps);
+    f.height = plat::look::fontHeight(hps, &f.descender);
+    GpiQueryWidthTable(hps, 0, 256, f.charWidth.data());
+    WinReleasePS(hps);
+    return f;
 }
 
 } // namespace plat::controls

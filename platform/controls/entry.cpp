@@ -27,8 +27,7 @@ struct Entry {
     bool changed = false;         // since the last EM_QUERYCHANGED
     bool focus = false;
     bool dragging = false;
-    std::array<LONG, 256> charWidth{};
-    LONG fontHeight = 16, descender = 3;
+    FontInfo font;
 
     LONG length() const { return static_cast<LONG>(text.size()); }
     LONG selStart() const { return std::min(anchor, cursor); }
@@ -57,7 +56,7 @@ LONG widthOf(const Entry& e, LONG from, LONG to)
 {
     LONG w = 0;
     for (LONG i = from; i < to; ++i)
-        w += e.charWidth[e.shown(i)];
+        w += e.font.charWidth[e.shown(i)];
     return w;
 }
 
@@ -82,7 +81,7 @@ LONG offsetAt(HWND hwnd, const Entry& e, LONG x)
 {
     LONG pos = xOf(hwnd, e, 0);
     for (LONG i = 0; i < e.length(); ++i) {
-        LONG w = e.charWidth[e.shown(i)];
+        LONG w = e.font.charWidth[e.shown(i)];
         if (x < pos + w / 2)
             return i;
         pos += w;
@@ -368,9 +367,9 @@ void paint(HWND hwnd, Entry& e)
         // The cursor: a bar in insert mode, a block over the next character
         // in overwrite mode.
         LONG x = xOf(hwnd, e, e.cursor);
-        LONG h = std::min(e.fontHeight, a.yTop - a.yBottom);
+        LONG h = std::min(e.font.height, a.yTop - a.yBottom);
         LONG y0 = a.yBottom + (a.yTop - a.yBottom - h) / 2;
-        LONG w = e.insertMode ? 1 : std::max<LONG>(2, e.cursor < e.length() ? e.charWidth[e.shown(e.cursor)] : e.charWidth['x']);
+        LONG w = e.insertMode ? 1 : std::max<LONG>(2, e.cursor < e.length() ? e.font.charWidth[e.shown(e.cursor)] : e.font.charWidth['x']);
         LONG saved = GpiQueryMix(hps);
         GpiSetMix(hps, FM_XOR);
         plat::look::fillRect(hps, RECTL{x, y0, std::min(x + w, a.xRight), y0 + h}, 0xFFFFFF);
@@ -379,23 +378,14 @@ void paint(HWND hwnd, Entry& e)
     WinEndPaint(hps);
 }
 
-void measureFont(HWND hwnd, Entry& e)
-{
-    HPS hps = WinGetPS(hwnd);
-    plat::look::prepareSpace(hwnd, hps);
-    e.fontHeight = plat::look::fontHeight(hps, &e.descender);
-    GpiQueryWidthTable(hps, 0, 256, e.charWidth.data());
-    WinReleasePS(hps);
-}
-
 // ES_AUTOSIZE: a field made without a size gets one line of its font.
 void autoSize(HWND hwnd, Entry& e)
 {
     SWP swp{};
     WinQueryWindowPos(hwnd, &swp);
     LONG inset = (e.style & ES_MARGIN) ? 8 : 4;
-    LONG cy = e.fontHeight + ((e.style & ES_MARGIN) ? 6 : 2);
-    LONG cx = swp.cx > 0 ? swp.cx : std::max<LONG>(widthOf(e, 0, e.length()), 8 * e.charWidth['x']) + inset;
+    LONG cy = e.font.height + ((e.style & ES_MARGIN) ? 6 : 2);
+    LONG cx = swp.cx > 0 ? swp.cx : std::max<LONG>(widthOf(e, 0, e.length()), 8 * e.font.charWidth['x']) + inset;
     if (swp.cy <= 0 || swp.cx <= 0)
         WinSetWindowPos(hwnd, 0, 0, 0, cx, swp.cy > 0 ? swp.cy : cy, SWP_SIZE);
 }
@@ -414,7 +404,7 @@ MRESULT create(HWND hwnd, MPARAM mp1, MPARAM mp2)
         e->text = cs->pszText;
         e->limit = std::max(e->limit, e->length());
     }
-    measureFont(hwnd, *e);
+    e->font = measureFont(hwnd);
     if (e->style & ES_AUTOSIZE)
         autoSize(hwnd, *e);
     return nullptr;
@@ -443,7 +433,7 @@ MRESULT entryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return nullptr;
     case WM_PRESPARAMCHANGED:
-        measureFont(hwnd, *e);
+        e->font = measureFont(hwnd);
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return nullptr;
     case WM_SETFOCUS:

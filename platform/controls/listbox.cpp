@@ -41,9 +41,8 @@ struct ListBox {
     LONG xOffset = 0;      // horizontal scroll, pels
     LONG rowHeight = 16;
     LONG fixedHeight = 0;  // LM_SETITEMHEIGHT; 0 follows the font
-    LONG descender = 3;
     LONG widest = 0;
-    std::array<LONG, 256> charWidth{};
+    FontInfo font;
     HWND vbar = 0, hbar = 0;
     bool focus = false;
     bool dragging = false;
@@ -244,7 +243,7 @@ void scrollMessage(HWND hwnd, ListBox& l, bool vertical, MPARAM mp2)
         return;
     }
     RECTL a = itemArea(hwnd, l);
-    LONG step = std::max<LONG>(1, l.charWidth[static_cast<UCHAR>('x')]);
+    LONG step = std::max<LONG>(1, l.font.charWidth[static_cast<UCHAR>('x')]);
     LONG page = std::max<LONG>(step, a.xRight - a.xLeft - step);
     switch (code) {
     case SB_LINELEFT: setXOffset(hwnd, l, l.xOffset - step); break;
@@ -263,18 +262,14 @@ LONG textWidth(const ListBox& l, const std::string& s)
 {
     LONG w = 0;
     for (char c : s)
-        w += l.charWidth[static_cast<UCHAR>(c)];
+        w += l.font.charWidth[static_cast<UCHAR>(c)];
     return w;
 }
 
-void measureFont(HWND hwnd, ListBox& l)
+void measureRows(HWND hwnd, ListBox& l)
 {
-    HPS hps = WinGetPS(hwnd);
-    plat::look::prepareSpace(hwnd, hps);
-    LONG height = plat::look::fontHeight(hps, &l.descender);
-    GpiQueryWidthTable(hps, 0, 256, l.charWidth.data());
-    WinReleasePS(hps);
-    l.rowHeight = l.fixedHeight > 0 ? l.fixedHeight : height + 2;
+    l.font = measureFont(hwnd);
+    l.rowHeight = l.fixedHeight > 0 ? l.fixedHeight : l.font.height + 2;
     l.widest = 0;
     for (Item& it : l.items) {
         it.width = textWidth(l, it.text);
@@ -412,8 +407,8 @@ void paint(HWND hwnd, ListBox& l)
         // which is drawn again below.
         LONG x = row.xLeft + kTextIndent - l.xOffset;
         size_t k = 0;
-        while (k < it.text.size() && x + l.charWidth[static_cast<UCHAR>(it.text[k])] <= row.xLeft)
-            x += l.charWidth[static_cast<UCHAR>(it.text[k++])];
+        while (k < it.text.size() && x + l.font.charWidth[static_cast<UCHAR>(it.text[k])] <= row.xLeft)
+            x += l.font.charWidth[static_cast<UCHAR>(it.text[k++])];
         RECTL text{x, row.yBottom, row.xRight, row.yTop};
         WinDrawText(hps, static_cast<LONG>(it.text.size() - k), it.text.c_str() + k, &text,
                     it.selected ? hiFore : fore, 0, DT_LEFT | DT_VCENTER);
@@ -671,7 +666,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         l = new ListBox;
         l->style = WinQueryWindowULong(hwnd, QWL_STYLE);
         WinSetWindowPtr(hwnd, kStateWord, l);
-        measureFont(hwnd, *l);
+        measureRows(hwnd, *l);
         createBars(hwnd, *l);
         placeBars(hwnd, *l);
         updateBars(hwnd, *l);
@@ -688,7 +683,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return nullptr;
     case WM_PRESPARAMCHANGED:
-        measureFont(hwnd, *l);
+        measureRows(hwnd, *l);
         l->top = std::clamp<LONG>(l->top, 0, maxTop(hwnd, *l));
         updateBars(hwnd, *l);
         WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -823,7 +818,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return searchString(*l, mp1, mp2);
     case LM_SETITEMHEIGHT:
         l->fixedHeight = static_cast<LONG>(LONGFROMMP(mp1));
-        measureFont(hwnd, *l);
+        measureRows(hwnd, *l);
         l->top = std::clamp<LONG>(l->top, 0, maxTop(hwnd, *l));
         updateBars(hwnd, *l);
         WinInvalidateRect(hwnd, nullptr, FALSE);
