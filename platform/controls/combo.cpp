@@ -83,6 +83,10 @@ void showList(HWND hwnd, Combo& c, bool show)
             WinSendMsg(c.list, LM_SETTOPINDEX, MPFROMSHORT(static_cast<USHORT>(sel)), nullptr);
     } else {
         c.open = false;
+        // A click that activated the pop-up took the focus with it: give it
+        // back to the field before the list goes.
+        if (WinQueryFocus(HWND_DESKTOP) == c.list)
+            WinSetFocus(HWND_DESKTOP, c.entry);
         if (WinQueryCapture(HWND_DESKTOP) == c.list)
             WinSetCapture(HWND_DESKTOP, 0);
         WinShowWindow(c.list, FALSE);

@@ -123,8 +123,10 @@ TEST_F(ComboTest, DropDownListPicksByMouseAndClosesOnRelease)
     RECTL r;
     WinQueryWindowRect(list, &r);
     LONG row = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHEIGHT, nullptr, nullptr));
+    WinSetFocus(HWND_DESKTOP, list);  // as when the click activates the pop-up
     click(list, 20, r.yTop - 2 - row - row / 2);  // the second row
     EXPECT_FALSE(showing(c));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), entry);  // the focus is back in the field
     EXPECT_EQ(text(c), "german");
     EXPECT_EQ(codes(), (std::vector<USHORT>{CBN_EFCHANGE, CBN_LBSELECT}));
     // Letters pick items in a drop-down list's read-only field.
