@@ -215,7 +215,7 @@ MRESULT create(HWND hwnd, MPARAM mp2)
     WinReleasePS(hps);
 
     if (c->dropDown()) {
-        c->list = WinCreateWindow(HWND_DESKTOP, WC_ID(WC_LISTBOX), "", LS_COMBOLIST | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+        c->list = WinCreateWindow(HWND_DESKTOP, WC_ID(WC_LISTBOX), "", LS_COMBOLIST | LS_NOADJUSTPOS | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                                   hwnd, HWND_TOP, CBID_LIST, nullptr, nullptr);
         // The height given to the box is the height of the box with its
         // list open; the box itself keeps the field's height, top edge in place.
@@ -228,7 +228,7 @@ MRESULT create(HWND hwnd, MPARAM mp2)
             WinSetWindowPos(hwnd, 0, swp.x, swp.y + swp.cy - c->fieldHeight, swp.cx, c->fieldHeight,
                             SWP_MOVE | SWP_SIZE);
     } else {
-        c->list = WinCreateWindow(hwnd, WC_ID(WC_LISTBOX), "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, CBID_LIST,
+        c->list = WinCreateWindow(hwnd, WC_ID(WC_LISTBOX), "", WS_VISIBLE | LS_NOADJUSTPOS, 0, 0, 0, 0, hwnd, HWND_TOP, CBID_LIST,
                                   nullptr, nullptr);
     }
     layout(hwnd, *c);

@@ -457,9 +457,8 @@ MRESULT insertItem(HWND hwnd, ListBox& l, MPARAM mp1, MPARAM mp2)
     if (l.cursor == LIT_NONE)
         l.cursor = 0;
     l.widest = std::max(l.widest, l.items[index].width);
+    // Rows above the view shift every row in it.
     invalidateFrom(hwnd, l, std::max(index, l.top));
-    if (index < l.top)
-        invalidateFrom(hwnd, l, l.top);
     updateBars(hwnd, l);
     return MRFROMSHORT(static_cast<USHORT>(index));
 }
@@ -484,11 +483,15 @@ MRESULT deleteItem(HWND hwnd, ListBox& l, LONG index)
         l.cursor = LIT_NONE;
     if (wasWidest)
         recomputeWidest(l);
-    invalidateFrom(hwnd, l, std::max(index, l.top));
-    l.top = std::clamp<LONG>(l.top, 0, maxTop(hwnd, l));
-    l.xOffset = std::clamp<LONG>(l.xOffset, 0, maxXOffset(hwnd, l));
-    if (index < l.top + pageRows(hwnd, l))
-        invalidateFrom(hwnd, l, l.top);
+    LONG top = std::clamp<LONG>(l.top, 0, maxTop(hwnd, l));
+    invalidateFrom(hwnd, l, top != l.top ? top : std::max(index, l.top));
+    l.top = top;
+    LONG x = std::clamp<LONG>(l.xOffset, 0, maxXOffset(hwnd, l));
+    if (x != l.xOffset) {
+        l.xOffset = x;
+        RECTL a = itemArea(hwnd, l);
+        WinInvalidateRect(hwnd, &a, FALSE);
+    }
     updateBars(hwnd, l);
     return MRFROMSHORT(static_cast<USHORT>(l.count()));
 }
@@ -646,6 +649,44 @@ MRESULT mouseMove(HWND hwnd, ListBox& l, MPARAM mp1, MPARAM mp2)
     return MRFROMLONG(TRUE);
 }
 
+// Without LS_NOADJUSTPOS the height is cut to whole rows, the top edge
+// staying where it was asked to be.
+LONG wholeRowsHeight(const ListBox& l, LONG cy)
+{
+    LONG fixed = 2 * kBorder + (l.hbar ? barThickness(false) : 0);
+    LONG rows = (cy - fixed) / l.rowHeight;
+    return rows > 0 ? fixed + rows * l.rowHeight : cy;
+}
+
+void adjustPosition(HWND hwnd, const ListBox& l, SWP& swp)
+{
+    if ((l.style & LS_NOADJUSTPOS) || !(swp.fl & SWP_SIZE))
+        return;
+    LONG cy = wholeRowsHeight(l, swp.cy);
+    if (cy == swp.cy)
+        return;
+    if (!(swp.fl & SWP_MOVE)) {
+        SWP now{};
+        WinQueryWindowPos(hwnd, &now);
+        swp.x = now.x;
+        swp.y = now.y;
+        swp.fl |= SWP_MOVE;
+    }
+    swp.y += swp.cy - cy;
+    swp.cy = cy;
+}
+
+void adjustAfterCreate(HWND hwnd, const ListBox& l)
+{
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    swp.fl = SWP_MOVE | SWP_SIZE;
+    LONG cy = swp.cy;
+    adjustPosition(hwnd, l, swp);
+    if (swp.cy != cy)
+        WinSetWindowPos(hwnd, 0, swp.x, swp.y, swp.cx, swp.cy, SWP_MOVE | SWP_SIZE);
+}
+
 void createBars(HWND hwnd, ListBox& l)
 {
     ULONG visible = WS_VISIBLE;
@@ -668,8 +709,13 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         WinSetWindowPtr(hwnd, kStateWord, l);
         measureRows(hwnd, *l);
         createBars(hwnd, *l);
+        adjustAfterCreate(hwnd, *l);
         placeBars(hwnd, *l);
         updateBars(hwnd, *l);
+        return nullptr;
+    case WM_ADJUSTWINDOWPOS:
+        if (auto* swp = static_cast<SWP*>(PVOIDFROMMP(mp1)))
+            adjustPosition(hwnd, *l, *swp);
         return nullptr;
     case WM_DESTROY:
         WinSetWindowPtr(hwnd, kStateWord, nullptr);

@@ -216,7 +216,7 @@ TEST_F(ListBoxTest, ExtendedSelectionWithShiftAndCtrl)
 
 TEST_F(ListBoxTest, TopIndexNeverScrollsPastTheLastFullPage)
 {
-    HWND l = makeList(0, 4 + 5 * 20);
+    HWND l = makeList(LS_NOADJUSTPOS, 4 + 5 * 20);
     send(l, LM_SETITEMHEIGHT, MPFROMLONG(20));
     for (int i = 0; i < 12; ++i)
         insert(l, LIT_END, "line");
@@ -245,6 +245,24 @@ TEST_F(ListBoxTest, TopIndexNeverScrollsPastTheLastFullPage)
         send(l, LM_DELETEITEM, MPFROMSHORT(0));
     EXPECT_EQ(send(l, LM_QUERYTOPINDEX), 0);
     EXPECT_EQ(send(bar, SBM_QUERYPOS), 0);
+}
+
+TEST_F(ListBoxTest, HeightIsCutToWholeRowsUnlessTold)
+{
+    HWND probe = makeList(LS_NOADJUSTPOS);
+    LONG row = rowHeight(probe);
+    LONG asked = 4 + 5 * row + row / 2;  // five and a half rows
+    for (ULONG style : {0u, LS_NOADJUSTPOS}) {
+        HWND l = make(WC_LISTBOX, style, 10, 10, 200, asked, 403);
+        SWP swp;
+        WinQueryWindowPos(l, &swp);
+        EXPECT_EQ(swp.cy, style ? asked : 4 + 5 * row) << style;
+        EXPECT_EQ(swp.y + swp.cy, 10 + asked) << style;  // the top edge stays
+        WinSetWindowPos(l, 0, 0, 0, 200, asked + row, SWP_SIZE);
+        WinQueryWindowPos(l, &swp);
+        EXPECT_EQ(swp.cy, style ? asked + row : 4 + 6 * row) << style;
+        WinDestroyWindow(l);
+    }
 }
 
 TEST_F(ListBoxTest, SelectedItemAndFocusRectangleAreDrawn)
