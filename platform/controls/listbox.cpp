@@ -41,7 +41,8 @@ struct ListBox {
     LONG xOffset = 0;      // horizontal scroll, pels
     LONG rowHeight = 16;
     LONG fixedHeight = 0;  // LM_SETITEMHEIGHT; 0 follows the font
-    LONG widest = 0;
+    LONG widest = 0;       // the widest text, and how many items have it
+    LONG widestCount = 0;
     FontInfo font;
     HWND vbar = 0, hbar = 0;
     bool focus = false;
@@ -266,22 +267,38 @@ LONG textWidth(const ListBox& l, const std::string& s)
     return w;
 }
 
-void measureRows(HWND hwnd, ListBox& l)
+// Keeping the widest width up to date costs nothing per item, except when
+// the last item of the widest width goes.
+void widthAdded(ListBox& l, LONG width)
 {
-    l.font = measureFont(hwnd);
-    l.rowHeight = l.fixedHeight > 0 ? l.fixedHeight : l.font.height + 2;
-    l.widest = 0;
-    for (Item& it : l.items) {
-        it.width = textWidth(l, it.text);
-        l.widest = std::max(l.widest, it.width);
+    if (width > l.widest) {
+        l.widest = width;
+        l.widestCount = 1;
+    } else if (width == l.widest) {
+        ++l.widestCount;
     }
 }
 
 void recomputeWidest(ListBox& l)
 {
-    l.widest = 0;
+    l.widest = l.widestCount = 0;
     for (const Item& it : l.items)
-        l.widest = std::max(l.widest, it.width);
+        widthAdded(l, it.width);
+}
+
+void widthRemoved(ListBox& l, LONG width)
+{
+    if (width == l.widest && --l.widestCount <= 0)
+        recomputeWidest(l);
+}
+
+void measureRows(HWND hwnd, ListBox& l)
+{
+    l.font = measureFont(hwnd);
+    l.rowHeight = l.fixedHeight > 0 ? l.fixedHeight : l.font.height + 2;
+    for (Item& it : l.items)
+        it.width = textWidth(l, it.text);
+    recomputeWidest(l);
 }
 
 int compareNoCase(const std::string& a, const std::string& b)
@@ -456,7 +473,7 @@ MRESULT insertItem(HWND hwnd, ListBox& l, MPARAM mp1, MPARAM mp2)
     shift(l.single);
     if (l.cursor == LIT_NONE)
         l.cursor = 0;
-    l.widest = std::max(l.widest, l.items[index].width);
+    widthAdded(l, l.items[index].width);
     // Rows above the view shift every row in it.
     invalidateFrom(hwnd, l, std::max(index, l.top));
     updateBars(hwnd, l);
@@ -467,8 +484,9 @@ MRESULT deleteItem(HWND hwnd, ListBox& l, LONG index)
 {
     if (!l.valid(index))
         return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
-    bool wasWidest = l.items[index].width >= l.widest;
+    LONG width = l.items[index].width;
     l.items.erase(l.items.begin() + index);
+    widthRemoved(l, width);
     auto shift = [&](LONG& v) {
         if (v == index)
             v = LIT_NONE;
@@ -481,8 +499,6 @@ MRESULT deleteItem(HWND hwnd, ListBox& l, LONG index)
         --l.cursor;
     if (l.count() == 0)
         l.cursor = LIT_NONE;
-    if (wasWidest)
-        recomputeWidest(l);
     LONG top = std::clamp<LONG>(l.top, 0, maxTop(hwnd, l));
     invalidateFrom(hwnd, l, top != l.top ? top : std::max(index, l.top));
     l.top = top;
@@ -503,7 +519,7 @@ void deleteAll(HWND hwnd, ListBox& l)
     l.top = 0;
     l.cursor = l.anchor = l.single = LIT_NONE;
     l.xOffset = 0;
-    l.widest = 0;
+    l.widest = l.widestCount = 0;
     RECTL a = itemArea(hwnd, l);
     WinInvalidateRect(hwnd, &a, FALSE);
     updateBars(hwnd, l);
@@ -821,13 +837,11 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             return MRFROMLONG(FALSE);
         const char* text = static_cast<const char*>(PVOIDFROMMP(mp2));
         Item& it = l->items[i];
-        bool wasWidest = it.width >= l->widest;
+        LONG width = it.width;
         it.text = text ? text : "";
         it.width = textWidth(*l, it.text);
-        if (wasWidest)
-            recomputeWidest(*l);
-        else
-            l->widest = std::max(l->widest, it.width);
+        widthAdded(*l, it.width);
+        widthRemoved(*l, width);
         invalidateRow(hwnd, *l, i);
         updateBars(hwnd, *l);
         return MRFROMLONG(TRUE);
