@@ -192,7 +192,7 @@ MRESULT partProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return r;
     if (isList && msg == WM_BUTTON1UP && c->open)
         showList(box, *c, false);
-    else if (!isList && msg == WM_BUTTON1DOWN && c->kind == CBS_DROPDOWNLIST)
+    else if (!isList && (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK) && c->kind == CBS_DROPDOWNLIST)
         showList(box, *c, !c->open);
     return r;
 }
@@ -290,7 +290,8 @@ MRESULT comboProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return control(hwnd, *c, mp1);
     case WM_CHAR:
         return key(hwnd, *c, mp1, mp2);
-    case WM_BUTTON1DOWN: {
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: {  // a quick second click on the button is another click
         RECTL b = buttonRect(hwnd, *c);
         if (c->dropDown() && inside(b, mousePoint(mp1))) {
             WinSetFocus(HWND_DESKTOP, c->entry);

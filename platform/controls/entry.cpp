@@ -321,7 +321,7 @@ void paint(HWND hwnd, Entry& e)
                                            SYSCLR_HILITEFOREGROUND);
     RECTL inside = r;
     if (e.style & ES_MARGIN)
-        inside = plat::look::drawFrame(hps, r, false, 2);
+        inside = plat::look::drawFieldFrame(hps, r);
     plat::look::fillRect(hps, inside, back);
 
     RECTL a = textArea(hwnd, e);
@@ -360,7 +360,7 @@ void paint(HWND hwnd, Entry& e)
     if (e.firstChar > 0) {
         plat::look::fillRect(hps, RECTL{inside.xLeft, inside.yBottom, a.xLeft, inside.yTop}, back);
         if (e.style & ES_MARGIN)
-            plat::look::drawFrame(hps, r, false, 2);
+            plat::look::drawFieldFrame(hps, r);
     }
 
     if (e.focus && enabled) {

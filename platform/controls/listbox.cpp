@@ -401,7 +401,7 @@ void paint(HWND hwnd, ListBox& l)
                                            SYSCLR_HILITEFOREGROUND);
 
     RECTL r = windowRect(hwnd);
-    RECTL inside = plat::look::drawFrame(hps, r, false, kBorder);
+    RECTL inside = plat::look::drawFieldFrame(hps, r);
     RECTL a = itemArea(hwnd, l);
     // The corner between two scroll bars.
     if (l.hbar)
@@ -433,7 +433,7 @@ void paint(HWND hwnd, ListBox& l)
             plat::look::drawFocusRect(hps, RECTL{row.xLeft, rowRect(hwnd, l, i).yBottom, row.xRight, row.yTop});
     }
     if (l.xOffset > 0)
-        plat::look::drawFrame(hps, r, false, kBorder);
+        plat::look::drawFieldFrame(hps, r);
     WinEndPaint(hps);
 }
 

@@ -23,6 +23,10 @@ void fillRect(HPS hps, const RECTL& r, LONG rgb);
 // A 3-D frame of the given width inside r: raised (light top and left) or
 // sunken. Returns r shrunk by the width.
 RECTL drawFrame(HPS hps, const RECTL& r, bool raised, LONG width = 1);
+// The sunken two-pel frame of an entry field or a list box: the outer ring
+// like drawFrame's, the inner ring darker at the top and left. Returns r
+// shrunk by two.
+RECTL drawFieldFrame(HPS hps, const RECTL& r);
 // A one-pel outline inside r.
 void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // The dotted focus rectangle, drawn with XOR so that drawing it twice
