@@ -307,7 +307,9 @@ TEST_F(ListBoxTest, SelectedItemAndFocusRectangleAreDrawn)
 
 // The tool's output list: a worker thread appends thousands of lines with
 // synchronous sends while the list's thread runs its message loop.
-TEST_F(ListBoxTest, ThreadWorkerInsertsWhileOwnerLoops)
+using ListBoxThread = ListBoxTest;
+
+TEST_F(ListBoxThread, WorkerInsertsWhileOwnerLoops)
 {
     HWND l = makeList(LS_HORZSCROLL);
     constexpr int kLines = 3000;
