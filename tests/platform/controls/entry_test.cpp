@@ -199,4 +199,18 @@ TEST_F(EntryTest, MouseSetsCursorAndSelects)
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(e, EM_QUERYCURSOR, nullptr, nullptr)), 6);
 }
 
+TEST_F(EntryTest, AutoSizeGivesAFieldMadeWithoutSizeOneLine)
+{
+    HWND e = make(WC_ENTRYFIELD, ES_AUTOSIZE, 0, 0, -1, -1, 416, "latex");
+    SWP swp;
+    WinQueryWindowPos(e, &swp);
+    EXPECT_GT(swp.cx, 40);
+    EXPECT_GT(swp.cy, 8);
+    EXPECT_LT(swp.cy, 40);
+    HWND sized = make(WC_ENTRYFIELD, ES_AUTOSIZE, 0, 0, 120, 30, 417, "latex");
+    WinQueryWindowPos(sized, &swp);
+    EXPECT_EQ(swp.cx, 120);  // a given size stands
+    EXPECT_EQ(swp.cy, 30);
+}
+
 } // namespace
