@@ -330,24 +330,16 @@ void paint(HWND hwnd, Entry& e)
         shown = e.text;
     LONG from = e.selStart(), to = e.selEnd();
     bool showSel = from != to && (e.focus || (e.style & ES_READONLY));
+    GpiIntersectClipRectangle(hps, &a);
     // Three runs: before, inside and after the selection.
     auto run = [&](LONG s, LONG t, bool hilite) {
         if (s >= t)
             return;
-        LONG x0 = xOf(hwnd, e, s), x1 = xOf(hwnd, e, t);
-        RECTL box{std::max(x0, a.xLeft), a.yBottom, std::min(x1, a.xRight), a.yTop};
+        RECTL box{xOf(hwnd, e, s), a.yBottom, xOf(hwnd, e, t), a.yTop};
         if (hilite)
             plat::look::fillRect(hps, box, hiBack);
-        RECTL text{x0, a.yBottom, a.xRight, a.yTop};
-        if (text.xLeft < a.xLeft) {
-            // A character cut by the left edge: skip the ones wholly outside.
-            while (s < t && xOf(hwnd, e, s + 1) <= a.xLeft)
-                ++s;
-            text.xLeft = xOf(hwnd, e, s);
-        }
-        if (s >= t)
-            return;
-        WinDrawText(hps, t - s, shown.c_str() + s, &text, hilite ? hiFore : fore, 0, DT_LEFT | DT_VCENTER);
+        box.xRight = a.xRight;
+        WinDrawText(hps, t - s, shown.c_str() + s, &box, hilite ? hiFore : fore, 0, DT_LEFT | DT_VCENTER);
     };
     if (showSel) {
         run(0, from, false);
@@ -355,12 +347,6 @@ void paint(HWND hwnd, Entry& e)
         run(to, e.length(), false);
     } else {
         run(0, e.length(), false);
-    }
-    // The left edge may carry a piece of a cut character: paint the margin.
-    if (e.firstChar > 0) {
-        plat::look::fillRect(hps, RECTL{inside.xLeft, inside.yBottom, a.xLeft, inside.yTop}, back);
-        if (e.style & ES_MARGIN)
-            plat::look::drawFieldFrame(hps, r);
     }
 
     if (e.focus && enabled) {

@@ -408,32 +408,25 @@ void paint(HWND hwnd, ListBox& l)
         plat::look::fillRect(hps, RECTL{a.xRight, inside.yBottom, inside.xRight, a.yBottom},
                              WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONMIDDLE, 0));
 
+    // Rows draw inside the area only: a partial last row, text scrolled
+    // sideways.
+    GpiIntersectClipRectangle(hps, &a);
     LONG first = l.top + std::max<LONG>(0, (a.yTop - update.yTop) / l.rowHeight);
     LONG last = l.top + (a.yTop - 1 - std::max(update.yBottom, a.yBottom)) / l.rowHeight;
     for (LONG i = first; i <= last; ++i) {
         RECTL row = rowRect(hwnd, l, i);
-        row.yBottom = std::max(row.yBottom, a.yBottom);
         if (!l.valid(i)) {
             plat::look::fillRect(hps, row, back);
             continue;
         }
         const Item& it = l.items[i];
         plat::look::fillRect(hps, row, it.selected ? hiBack : back);
-        // Scrolled sideways, the text starts at the first character still
-        // (partly) in view; what spills left of the rows lands on the border,
-        // which is drawn again below.
-        LONG x = row.xLeft + kTextIndent - l.xOffset;
-        size_t k = 0;
-        while (k < it.text.size() && x + l.font.charWidth[static_cast<UCHAR>(it.text[k])] <= row.xLeft)
-            x += l.font.charWidth[static_cast<UCHAR>(it.text[k++])];
-        RECTL text{x, row.yBottom, row.xRight, row.yTop};
-        WinDrawText(hps, static_cast<LONG>(it.text.size() - k), it.text.c_str() + k, &text,
-                    it.selected ? hiFore : fore, 0, DT_LEFT | DT_VCENTER);
+        RECTL text{row.xLeft + kTextIndent - l.xOffset, row.yBottom, row.xRight, row.yTop};
+        WinDrawText(hps, static_cast<LONG>(it.text.size()), it.text.c_str(), &text, it.selected ? hiFore : fore, 0,
+                    DT_LEFT | DT_VCENTER);
         if (i == l.cursor && l.focus)
-            plat::look::drawFocusRect(hps, RECTL{row.xLeft, rowRect(hwnd, l, i).yBottom, row.xRight, row.yTop});
+            plat::look::drawFocusRect(hps, row);
     }
-    if (l.xOffset > 0)
-        plat::look::drawFieldFrame(hps, r);
     WinEndPaint(hps);
 }
 

@@ -305,6 +305,21 @@ TEST_F(ListBoxTest, SelectedItemAndFocusRectangleAreDrawn)
     EXPECT_EQ(edge(), before);
 }
 
+TEST_F(ListBoxTest, TextScrolledSidewaysStaysInsideTheFrame)
+{
+    HWND l = makeList(LS_HORZSCROLL);
+    for (int i = 0; i < 5; ++i)
+        insert(l, LIT_END, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    for (int i = 0; i < 3; ++i)
+        WinSendMsg(l, WM_HSCROLL, MPFROMSHORT(2), MPFROM2SHORT(0, SB_LINERIGHT));
+    paintAll();
+    for (LONG row = 0; row < 5; ++row) {
+        LONG y = rowPoint(l, row).y;
+        EXPECT_EQ(pel(l, 0, y), sysColor(SYSCLR_BUTTONDARK)) << row;
+        EXPECT_EQ(pel(l, 1, y), sysColor(SYSCLR_WINDOWFRAME)) << row;
+    }
+}
+
 // The tool's output list: a worker thread appends thousands of lines with
 // synchronous sends while the list's thread runs its message loop.
 using ListBoxThread = ListBoxTest;
