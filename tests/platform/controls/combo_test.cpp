@@ -86,7 +86,8 @@ TEST_F(ComboTest, DropDownOpensWithAltDownAndClosesWithEsc)
 {
     HWND c = makeCombo(CBS_DROPDOWN);
     HWND entry = WinWindowFromID(c, CBID_EDIT);
-    WinSetFocus(HWND_DESKTOP, entry);
+    WinSetFocus(HWND_DESKTOP, c);  // the box hands the focus to its field
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), entry);
     heard();
     vkey(entry, VK_DOWN, KC_ALT);
     EXPECT_TRUE(showing(c));
