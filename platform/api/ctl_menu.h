@@ -115,9 +115,6 @@ constexpr ULONG MM_ISITEMVALID = 0x0193;          // (id, fIncludeSubmenus) -> T
 constexpr ULONG MM_QUERYITEMRECT = 0x0194;        // (id, fIncludeSubmenus), mp2 PRECTL -> TRUE; in its menu's window
 constexpr ULONG MM_QUERYBARHEIGHT = 0x019F;       // mp1 width in pels -> height in pels the items need
 
-// The item texts and the menu's text take at most this many characters.
-constexpr ULONG MENU_MAXTEXT = 255;
-
 // WinPopupMenu options.
 constexpr ULONG PU_POSITIONONITEM = 0x0001;    // idItem lies under the point
 constexpr ULONG PU_HCONSTRAIN = 0x0002;        // kept on the screen horizontally
