@@ -129,17 +129,6 @@ constexpr ULONG PU_MOUSEBUTTON2 = 0x0080;
 constexpr ULONG PU_MOUSEBUTTON3 = 0x0100;
 constexpr ULONG PU_KEYBOARD = 0x0200;          // keys other than Esc work
 
-// System-menu commands (ids of the system menu's items, first parameter of
-// WM_SYSCOMMAND).
-constexpr USHORT SC_SIZE = 0x8000;
-constexpr USHORT SC_MOVE = 0x8001;
-constexpr USHORT SC_MINIMIZE = 0x8002;
-constexpr USHORT SC_MAXIMIZE = 0x8003;
-constexpr USHORT SC_CLOSE = 0x8004;
-constexpr USHORT SC_RESTORE = 0x8008;
-constexpr USHORT SC_APPMENU = 0x8011;
-constexpr USHORT SC_SYSMENU = 0x8012;
-
 // Creates a menu from a menu template of the module (0: the program's own
 // resources): the menu window and a pull-down window for every submenu.
 // Its parent and owner is hwndFrame; below a frame (a CS_FRAME window) it

@@ -4,6 +4,7 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
+#include "platform/controls/framestate.h"
 #include "platform/controls/look.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/module.h"
@@ -28,7 +29,7 @@ constexpr ULONG kMmFindHolder = 0x01AE;
 constexpr LONG kMaxNesting = 16;
 
 // Layout in pels.
-constexpr LONG kBarMargin = 2;    // around the rows of an action bar
+constexpr LONG kBarMargin = 2;    // left and right of the rows of an action bar
 constexpr LONG kBarPadX = 8;      // left and right of an action-bar text
 constexpr LONG kPadY = 3;         // above and below every text
 constexpr LONG kBorder = 2;       // the raised frame of a pull-down
@@ -226,11 +227,14 @@ private:
 };
 
 // Rows of an action bar `width` pels wide; returns the height they need.
+// A row is as high as the system's menu height asks (less the line along
+// the bottom) unless the font needs more, so that one row fills a frame's
+// menu space.
 LONG layoutBar(HWND hwnd, Menu& m, LONG width)
 {
     Measure ms(hwnd);
-    const LONG rowHeight = ms.lineHeight() + 2 * kPadY;
-    LONG x = kBarMargin, y = kBarMargin, widest = 0;
+    const LONG rowHeight = std::max(WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) - 1, ms.lineHeight() + 4);
+    LONG x = kBarMargin, y = 0, widest = 0;
     bool rowEmpty = true;
     for (Item& it : m.items) {
         LONG cx = isSeparator(it) ? kBreakGap : ms.width(labelOf(it.text)) + 2 * kBarPadX;
@@ -245,7 +249,7 @@ LONG layoutBar(HWND hwnd, Menu& m, LONG width)
         rowEmpty = false;
     }
     m.cx = widest + kBarMargin;
-    m.cy = y + rowHeight + kBarMargin + 1;  // and a line along the bottom
+    m.cy = y + rowHeight + 1;  // and a line along the bottom
     return m.cy;
 }
 
@@ -1298,8 +1302,40 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
+// The frame's system-menu button: the pop-up below it, its items enabled
+// as the frame's state allows; the choice reaches the frame as WM_SYSCOMMAND.
+void showSystemMenu(HWND frame, HWND button)
+{
+    HWND menu = WinCreateSystemMenu(frame);
+    if (!menu)
+        return;
+    const ULONG flags = LONGFROMMR(WinSendMsg(frame, WM_QUERYFRAMEINFO, nullptr, nullptr));
+    const ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    const bool minimized = (style & WS_MINIMIZED) != 0, maximized = (style & WS_MAXIMIZED) != 0;
+    auto enable = [&](USHORT id, bool on) {
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, FALSE), MPFROM2SHORT(MIA_DISABLED, on ? 0 : MIA_DISABLED));
+    };
+    enable(SC_RESTORE, minimized || maximized);
+    enable(SC_MOVE, !maximized);
+    enable(SC_SIZE, (flags & FCF_SIZEBORDER) && !minimized && !maximized);
+    enable(SC_MINIMIZE, (flags & FCF_MINBUTTON) && !minimized);
+    enable(SC_MAXIMIZE, (flags & FCF_MAXBUTTON) && !maximized);
+    const HWND anchor = button ? button : frame;
+    RECTL r{};
+    WinQueryWindowRect(anchor, &r);
+    POINTL at{r.xLeft, button ? r.yBottom : r.yTop};
+    WinMapWindowPoints(anchor, HWND_DESKTOP, &at, 1);
+    WinPopupMenu(HWND_DESKTOP, frame, menu, at.x, at.y, 0,
+                 PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_KEYBOARD);
+    WinDestroyWindow(menu);
+}
+
 struct Registrar {
-    Registrar() { plat::wm::registerSystemClass("#4", menuProc, 0, kWindowData); }
+    Registrar()
+    {
+        plat::wm::registerSystemClass("#4", menuProc, 0, kWindowData);
+        plat::frame::setSystemMenuHook(showSystemMenu);
+    }
 } registrar;
 
 // Fills a menu from template items, creating a pull-down for each submenu.
