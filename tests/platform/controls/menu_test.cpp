@@ -674,6 +674,84 @@ TEST_F(PopupTest, HighlightAndCheckMarkArePainted)
 }
 
 // ---------------------------------------------------------------------------
+// In a real frame: the frame lays out the bar, passes F10 and the lone Alt to
+// it, hands the commands to its client and opens the system menu.
+
+class FramedMenuTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, 0, 0};
+        realFrame = WinCreateWindow(HWND_DESKTOP, WC_ID(WC_FRAME), "Menus", WS_VISIBLE, 100, 100, 400, 300, 0,
+                                    HWND_TOP, 2, &fcd, nullptr);
+        ASSERT_NE(realFrame, 0u);
+        client = makeWindow(realFrame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, realFrame);
+        realBar = WinLoadMenu(realFrame, hmod, 1);
+        ASSERT_NE(realBar, 0u);
+        WinShowWindow(realBar, TRUE);
+        WinSendMsg(realFrame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), nullptr);
+        drain(hab);
+        SpyStart(client);
+    }
+    void TearDown() override
+    {
+        WinDestroyWindow(realFrame);
+        MenuTest::TearDown();
+    }
+    std::vector<SPYMSG> clientCommands() { return spyLog(client, {WM_COMMAND, WM_CLOSE}); }
+
+    HWND realFrame = 0, client = 0, realBar = 0;
+};
+
+TEST_F(FramedMenuTest, TheBarSitsBelowTheTitleAndIsAsHighAsItAsks)
+{
+    SWP bar{}, cl{};
+    WinQueryWindowPos(realBar, &bar);
+    WinQueryWindowPos(client, &cl);
+    const LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
+    EXPECT_EQ(bar.y + bar.cy, 300 - border - WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
+    EXPECT_EQ(bar.cy, static_cast<LONG>(LONGFROMMR(WinSendMsg(realBar, MM_QUERYBARHEIGHT, MPFROMLONG(bar.cx), nullptr))));
+    EXPECT_EQ(cl.y + cl.cy, bar.y);
+}
+
+TEST_F(FramedMenuTest, KeysThroughTheFrameReachTheBarAndCommandsTheClient)
+{
+    struct Case {
+        Key first;
+        USHORT command;
+    };
+    for (const Case& c : {Case{kF10, 101}, Case{loneAlt(), 101}}) {
+        SpyClear();
+        postKey(realFrame, kDown);
+        postKey(realFrame, kEnter);
+        WinSendMsg(realFrame, WM_CHAR, keyMp1(c.first), keyMp2(c.first));
+        drain(hab);
+        std::vector<SPYMSG> got = clientCommands();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].msg, WM_COMMAND);
+        EXPECT_EQ(got[0].mp1, MPFROMSHORT(c.command));
+        EXPECT_EQ(got[0].mp2, cmdSource(false));
+    }
+}
+
+TEST_F(FramedMenuTest, SystemMenuCarriesOutItsCommandsOnTheFrame)
+{
+    postKey(realFrame, chr('r'));  // Restore: disabled while the frame is normal
+    postKey(realFrame, chr('c'));
+    WinSendMsg(realFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+    drain(hab);
+    std::vector<SPYMSG> got = clientCommands();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg, WM_CLOSE);
+
+    postKey(realFrame, chr('n'));
+    WinSendMsg(realFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+    drain(hab);
+    EXPECT_TRUE(WinQueryWindowULong(realFrame, QWL_STYLE) & WS_MINIMIZED);
+}
+
+// ---------------------------------------------------------------------------
 // Other threads while a menu is open.
 
 class MenuThreadTest : public MenuTest {};
