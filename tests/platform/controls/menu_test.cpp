@@ -38,7 +38,9 @@ resmod::ModuleContents menuModule()
     c.menus[1].items = {file, edit, {MIS_TEXT, 0, 300, "~Help", {}}};
     c.menus[2].items = {{MIS_TEXT, 0, 21, "~Alpha", {}},
                         {MIS_TEXT, MIA_CHECKED, 22, "~Beta", {}},
-                        {MIS_TEXT, 0, 23, "~Gamma", {}}};
+                        {MIS_TEXT, 0, 23, "~Gamma", {}},
+                        {MIS_TEXT, MIA_NODISMISS, 24, "~Delta", {}},
+                        {MIS_TEXT | MIS_HELP, 0, 25, "~Info", {}}};
     return c;
 }
 
@@ -581,6 +583,28 @@ TEST_F(PopupTest, WithoutKeyboardOptionOnlyEscWorks)
     drain(hab);
     EXPECT_TRUE(ownerCommands().empty());
     EXPECT_FALSE(WinIsWindowVisible(popup));
+}
+
+TEST_F(PopupTest, NoDismissItemsKeepTheMenuOpenAndHelpItemsAskForHelp)
+{
+    constexpr ULONG kProbe = WM_USER + 9;
+    bool openAfterDelta = false;
+    setScript([&](HWND hwnd, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+        if (hwnd == owner && msg == kProbe)
+            openAfterDelta = WinIsWindowVisible(popup) != FALSE;
+        return std::nullopt;
+    });
+    postKey(popup, chr('d'));
+    WinPostMsg(owner, kProbe, nullptr, nullptr);
+    postKey(popup, chr('i'));
+    ASSERT_TRUE(WinPopupMenu(HWND_DESKTOP, owner, popup, 300, 400, 0, PU_KEYBOARD));
+    drain(hab);
+    EXPECT_TRUE(openAfterDelta);
+    EXPECT_SEQUENCE(owner, std::vector<ULONG>({WM_COMMAND, WM_HELP}),
+                    {
+                        {WM_COMMAND, SPY_POSTED, MPFROMSHORT(24), cmdSource(false)},
+                        {WM_HELP, SPY_POSTED, MPFROMSHORT(25), cmdSource(false)},
+                    });
 }
 
 TEST_F(PopupTest, ConstrainedToTheScreen)
