@@ -115,6 +115,55 @@ void drawFocusRect(HPS hps, const RECTL& r)
     GpiSetColor(hps, savedColor);
 }
 
+void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb)
+{
+    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+    bool vertical = direction == Arrow::Up || direction == Arrow::Down;
+    // Half the base: the triangle's height is half its base plus one.
+    LONG half = std::max<LONG>(1, (std::min(w, h) - 2) / 3);
+    LONG depth = half + 1;
+    LONG cx = r.xLeft + w / 2, cy = r.yBottom + h / 2;
+    for (LONG i = 0; i < depth; ++i) {
+        LONG span = half - i;  // rows shrink from the base to the tip
+        if (vertical) {
+            LONG y = direction == Arrow::Up ? cy - depth / 2 + i : cy + depth / 2 - i;
+            fillRect(hps, RECTL{cx - span, y, cx + span + 1, y + 1}, rgb);
+        } else {
+            LONG x = direction == Arrow::Right ? cx - depth / 2 + i : cx + depth / 2 - i;
+            fillRect(hps, RECTL{x, cy - span, x + 1, cy + span + 1}, rgb);
+        }
+    }
+}
+
+LONG fontHeight(HPS hps, LONG* descender)
+{
+    FONTMETRICS fm{};
+    if (!GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+        if (descender)
+            *descender = 3;
+        return 16;
+    }
+    if (descender)
+        *descender = fm.lMaxDescender;
+    return fm.lMaxAscender + fm.lMaxDescender;
+}
+
+void drawCheckMark(HPS hps, const RECTL& r, LONG rgb)
+{
+    const LONG size = std::min<LONG>(std::min(r.xRight - r.xLeft, r.yTop - r.yBottom), 10);
+    if (size < 4)
+        return;
+    const LONG x0 = r.xLeft + (r.xRight - r.xLeft - size) / 2;
+    const LONG y0 = r.yBottom + (r.yTop - r.yBottom - size) / 2;
+    // The short stroke down to the bottom, then the long one up to the right,
+    // each two pels thick.
+    const LONG shortLen = size / 3;
+    for (LONG i = 0; i <= shortLen; ++i)
+        fillRect(hps, RECTL{x0 + i, y0 + shortLen - i + 1, x0 + i + 1, y0 + shortLen - i + 3}, rgb);
+    for (LONG i = 1; i < size - shortLen; ++i)
+        fillRect(hps, RECTL{x0 + shortLen + i, y0 + i + 1, x0 + shortLen + i + 1, y0 + i + 3}, rgb);
+}
+
 SIZEL textExtent(HWND hwnd, const std::string& text, ULONG flags)
 {
     SIZEL size{0, 0};
@@ -254,39 +303,6 @@ bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r)
     }
     }
     return true;
-}
-
-void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb)
-{
-    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-    bool vertical = direction == Arrow::Up || direction == Arrow::Down;
-    // Half the base: the triangle's height is half its base plus one.
-    LONG half = std::max<LONG>(1, (std::min(w, h) - 2) / 3);
-    LONG depth = half + 1;
-    LONG cx = r.xLeft + w / 2, cy = r.yBottom + h / 2;
-    for (LONG i = 0; i < depth; ++i) {
-        LONG span = half - i;  // rows shrink from the base to the tip
-        if (vertical) {
-            LONG y = direction == Arrow::Up ? cy - depth / 2 + i : cy + depth / 2 - i;
-            fillRect(hps, RECTL{cx - span, y, cx + span + 1, y + 1}, rgb);
-        } else {
-            LONG x = direction == Arrow::Right ? cx - depth / 2 + i : cx + depth / 2 - i;
-            fillRect(hps, RECTL{x, cy - span, x + 1, cy + span + 1}, rgb);
-        }
-    }
-}
-
-LONG fontHeight(HPS hps, LONG* descender)
-{
-    FONTMETRICS fm{};
-    if (!GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
-        if (descender)
-            *descender = 3;
-        return 16;
-    }
-    if (descender)
-        *descender = fm.lMaxDescender;
-    return fm.lMaxAscender + fm.lMaxDescender;
 }
 
 } // namespace plat::look
