@@ -175,34 +175,34 @@ bool checkReferences(const LibraryData& library)
 
 } // namespace
 
+namespace {
+
+// Source names and English defaults of the labels, by key.
+struct LabelText {
+    const char* name;
+    const char* english;
+};
+constexpr LabelText kLabelTexts[kLabelKeyCount] = {
+    {"contents", "Contents"}, {"back", "Back"}, {"close", "Close"}, {"index", "Index"}};
+
+const LabelText* labelText(Label::Key key)
+{
+    USHORT k = static_cast<USHORT>(key);
+    return validLabelKey(k) ? &kLabelTexts[k - 1] : nullptr;
+}
+
+} // namespace
+
 const char* defaultLabel(Label::Key key)
 {
-    switch (key) {
-    case Label::Key::Contents:
-        return "Contents";
-    case Label::Key::Back:
-        return "Back";
-    case Label::Key::Close:
-        return "Close";
-    case Label::Key::Index:
-        return "Index";
-    }
-    return "";
+    const LabelText* t = labelText(key);
+    return t != nullptr ? t->english : "";
 }
 
 const char* labelName(Label::Key key)
 {
-    switch (key) {
-    case Label::Key::Contents:
-        return "contents";
-    case Label::Key::Back:
-        return "back";
-    case Label::Key::Close:
-        return "close";
-    case Label::Key::Index:
-        return "index";
-    }
-    return "";
+    const LabelText* t = labelText(key);
+    return t != nullptr ? t->name : "";
 }
 
 const Panel* findPanel(const std::vector<Panel>& panels, USHORT id)

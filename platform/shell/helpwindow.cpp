@@ -120,6 +120,10 @@ MRESULT windowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     auto* window = static_cast<HelpWindow*>(WinQueryWindowPtr(hwnd, 0));
     if (window == nullptr)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (msg == WM_DESTROY) {
+        window->forgetWindow(hwnd);
+        return MRFROMLONG(0);
+    }
     return (window->*Handler)(hwnd, msg, mp1, mp2);
 }
 
@@ -357,9 +361,6 @@ MRESULT HelpWindow::frameMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         // Keys the page does not use stay in the help window: the program
         // that owns it is not asked about them.
         return MRFROMLONG(FALSE);
-    case WM_DESTROY:
-        forgetWindow(hwnd);
-        return MRFROMLONG(0);
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -431,9 +432,6 @@ MRESULT HelpWindow::clientMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_CLOSE:
         close();
         return MRFROMLONG(0);
-    case WM_DESTROY:
-        forgetWindow(hwnd);
-        return MRFROMLONG(0);
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -466,9 +464,6 @@ MRESULT HelpWindow::viewMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             followLink(pressed);
         return MRFROMLONG(TRUE);
     }
-    case WM_DESTROY:
-        forgetWindow(hwnd);
-        return MRFROMLONG(0);
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

@@ -61,11 +61,12 @@ public:
     MRESULT frameMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT clientMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT viewMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    // One of the windows is being destroyed.
+    void forgetWindow(HWND hwnd);
 
 private:
     bool createWindows();
     RECTL placement() const;
-    void forgetWindow(HWND hwnd);
 
     // The reader's moves.
     void followLink(int link);

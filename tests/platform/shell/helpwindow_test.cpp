@@ -88,6 +88,13 @@ protected:
         return HelpWindow::of(instance);
     }
 
+    // An instance of the sample library showing the panel.
+    HelpWindow* showSample(USHORT panel)
+    {
+        instance = create(sample.path().c_str());
+        return display(instance, panel);
+    }
+
     // Dispatches what is queued (posted closes, paints).
     void drain()
     {
@@ -137,6 +144,7 @@ protected:
     HAB hab = 0;
     HMQ hmq = 0;
     HWND app = 0;
+    HWND instance = 0;
     helptest::TempFile sample{"window.hlp", helptest::sampleBytes()};
 };
 
@@ -144,8 +152,7 @@ protected:
 
 TEST_F(HelpWindowTest, DisplayingAPanelBringsUpTheWindowBesideTheProgram)
 {
-    HWND instance = create(sample.path().c_str());
-    HelpWindow* w = display(instance, 2000);
+    HelpWindow* w = showSample(2000);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(shownPanel(w), 2000);
     ASSERT_NE(w->frame(), 0u);
@@ -189,7 +196,7 @@ TEST_F(HelpWindowTest, MissingFileOrPanelShowsNothing)
     EXPECT_EQ(send(none, HM_DISPLAY_HELP, MPFROMSHORT(2000)), HMERR_NO_LIBRARY);
     EXPECT_EQ(HelpWindow::of(none), nullptr);
 
-    HWND instance = create(sample.path().c_str());
+    instance = create(sample.path().c_str());
     EXPECT_EQ(send(instance, HM_DISPLAY_HELP, MPFROMSHORT(4)), HMERR_PANEL_NOT_FOUND);
     EXPECT_EQ(HelpWindow::of(instance), nullptr);
     HelpWindow* w = display(instance, 2000);
@@ -208,8 +215,7 @@ TEST_F(HelpWindowTest, MissingFileOrPanelShowsNothing)
 
 TEST_F(HelpWindowTest, MouseFollowsLinksAndButtonsGoBackAndToTheContents)
 {
-    HWND instance = create(sample.path().c_str());
-    HelpWindow* w = display(instance, 2000);
+    HelpWindow* w = showSample(2000);
     ASSERT_NE(w, nullptr);
 
     clickLink(w, 0);  // "second"
@@ -254,8 +260,7 @@ TEST_F(HelpWindowTest, MouseFollowsLinksAndButtonsGoBackAndToTheContents)
 
 TEST_F(HelpWindowTest, KeyboardMovesAmongLinksGoesBackAndEscCloses)
 {
-    HWND instance = create(sample.path().c_str());
-    HelpWindow* w = display(instance, 2000);
+    HelpWindow* w = showSample(2000);
     ASSERT_NE(w, nullptr);
     HWND view = w->view();
 
@@ -311,7 +316,7 @@ TEST_F(HelpWindowTest, KeyboardMovesAmongLinksGoesBackAndEscCloses)
 TEST_F(HelpWindowTest, LongPagesScrollAndTheMarkedLinkIsKeptInSight)
 {
     helptest::TempFile file{"long.hlp", longLibraryBytes()};
-    HWND instance = create(file.path().c_str());
+    instance = create(file.path().c_str());
     HelpWindow* w = display(instance, 1);
     ASSERT_NE(w, nullptr);
     HWND view = w->view();
@@ -354,8 +359,7 @@ TEST_F(HelpWindowTest, LongPagesScrollAndTheMarkedLinkIsKeptInSight)
 
 TEST_F(HelpWindowTest, TheWindowGoesWithTheInstanceOrOnItsOwn)
 {
-    HWND instance = create(sample.path().c_str());
-    HelpWindow* w = display(instance, 2000);
+    HelpWindow* w = showSample(2000);
     ASSERT_NE(w, nullptr);
     HWND frame = w->frame();
 
@@ -383,8 +387,7 @@ TEST_F(HelpWindowTest, TheWindowGoesWithTheInstanceOrOnItsOwn)
 // The buttons and the pages of the window speak the library's language.
 TEST_F(HelpWindowTest, LabelsComeFromTheLibrary)
 {
-    HWND instance = create(sample.path().c_str());
-    HelpWindow* w = display(instance, 2000);
+    HelpWindow* w = showSample(2000);
     ASSERT_NE(w, nullptr);
     EXPECT_STREQ(w->buttonLabel(Button::Back), "Zur\x81" "ck");  // given by the library
     EXPECT_STREQ(w->buttonLabel(Button::Contents), "Contents");  // the English default
@@ -411,7 +414,7 @@ TEST_F(HelpWindowTest, LabelsComeFromTheLibrary)
 // heading, bullets and links, the first link marked.
 TEST_F(HelpWindowTest, PictureOfTheFormatDialogPanel)
 {
-    HWND instance = create(ZL_BIN_DIR "/zlm044.hlp", "Zelmar Help");
+    instance = create(ZL_BIN_DIR "/zlm044.hlp", "Zelmar Help");
     HelpWindow* w = display(instance, 2000);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(shownPanel(w), 2000);
