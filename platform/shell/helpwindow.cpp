@@ -144,6 +144,8 @@ RECTL windowRect(HWND hwnd)
     return r;
 }
 
+// The help window draws in the system's colours: it is the help manager's,
+// and does not take the colours the owning program set for its windows.
 LONG systemColour(LONG sysColour)
 {
     return WinQuerySysColor(HWND_DESKTOP, sysColour, 0);
@@ -798,7 +800,7 @@ void HelpWindow::paintClient(HWND hwnd)
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     look::prepareSpace(hwnd, hps);
     const RECTL r = windowRect(hwnd);
-    look::fillRect(hps, r, look::backgroundColor(hwnd, SYSCLR_DIALOGBACKGROUND));
+    look::fillRect(hps, r, systemColour(SYSCLR_DIALOGBACKGROUND));
     look::drawFrame(hps, viewArea_, false, kViewFrame);
     for (int i = 0; i < kButtonCount; ++i) {
         const bool pressed = pressedButton_ == i && pressedInside_;
@@ -821,7 +823,7 @@ void HelpWindow::paintView(HWND hwnd)
     HPS hps = WinBeginPaint(hwnd, 0, &update);
     look::prepareSpace(hwnd, hps);
     const RECTL r = windowRect(hwnd);
-    look::fillRect(hps, update, look::backgroundColor(hwnd, SYSCLR_WINDOW));
+    look::fillRect(hps, update, systemColour(SYSCLR_WINDOW));
     // Page rows to window rows: a page boundary y lies at window y' = top + scroll - y.
     const LONG top = r.yTop + scroll_;
     const LayoutMetrics metrics;
@@ -829,7 +831,7 @@ void HelpWindow::paintView(HWND hwnd)
     if (layout_.ruleY >= 0)
         look::fillRect(hps, RECTL{metrics.margin, top - layout_.ruleY - 1, r.xRight - metrics.margin, top - layout_.ruleY},
                        systemColour(SYSCLR_BUTTONDARK));
-    const LONG text = look::foregroundColor(hwnd, SYSCLR_WINDOWTEXT);
+    const LONG text = systemColour(SYSCLR_WINDOWTEXT);
     GpiSetColor(hps, text);
     for (const Bullet& b : layout_.bullets) {
         POINTL centre{b.x, top - b.y};
