@@ -152,7 +152,7 @@ LONG systemColour(LONG sysColour)
 }
 
 // The frame's close box, in frame coordinates.
-RECTL closeBoxRect(const RECTL& frame)
+RECTL closeBoxIn(const RECTL& frame)
 {
     const LONG size = kTitleHeight - 6;
     const LONG top = frame.yTop - kBorder - 3;
@@ -338,7 +338,7 @@ MRESULT HelpWindow::frameMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(0);
     }
     case WM_BUTTON1DOWN: {
-        if (inside(closeBoxRect(windowRect(hwnd)), mousePoint(mp1))) {
+        if (inside(closeBoxIn(windowRect(hwnd)), mousePoint(mp1))) {
             closeBoxPressed_ = true;
             WinSetCapture(HWND_DESKTOP, hwnd);
             WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -350,7 +350,7 @@ MRESULT HelpWindow::frameMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             closeBoxPressed_ = false;
             WinSetCapture(HWND_DESKTOP, 0);
             WinInvalidateRect(hwnd, nullptr, FALSE);
-            if (inside(closeBoxRect(windowRect(hwnd)), mousePoint(mp1)))
+            if (inside(closeBoxIn(windowRect(hwnd)), mousePoint(mp1)))
                 WinPostMsg(client_, WM_CLOSE, MPVOID, MPVOID);
         }
         return MRFROMLONG(TRUE);
@@ -744,6 +744,11 @@ const char* HelpWindow::buttonLabel(Button button) const
     return library != nullptr ? library->label(key) : defaultLabel(key);
 }
 
+RECTL HelpWindow::closeBoxRect() const
+{
+    return frame_ != 0 ? closeBoxIn(windowRect(frame_)) : RECTL{};
+}
+
 bool HelpWindow::linkPoint(size_t link, POINTL& point) const
 {
     if (link >= layout_.links.size() || layout_.links[link].fragments.empty())
@@ -770,7 +775,7 @@ void HelpWindow::paintFrame(HWND hwnd)
 
     RECTL title{kBorder, r.yTop - kBorder - kTitleHeight, r.xRight - kBorder, r.yTop - kBorder};
     look::fillRect(hps, title, systemColour(active_ ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
-    const RECTL box = closeBoxRect(r);
+    const RECTL box = closeBoxIn(r);
     char text[256] = {};
     WinQueryWindowText(hwnd, sizeof text, text);
     plat::setFontNameSize(hps, kTitleBarFont);

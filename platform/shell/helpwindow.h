@@ -53,6 +53,8 @@ public:
     const char* buttonLabel(Button button) const;
     // The button's rectangle in client coordinates.
     RECTL buttonRect(Button button) const { return buttons_[static_cast<int>(button)]; }
+    // The title bar's close box in frame coordinates.
+    RECTL closeBoxRect() const;
     // A point inside the link's first piece, in view coordinates; false when
     // there is no such link or it is scrolled out of sight.
     bool linkPoint(size_t link, POINTL& point) const;

@@ -1,6 +1,7 @@
 // The help window on the window manager: what HM_ messages bring up, links,
 // Back, Contents and Esc by mouse and keyboard messages, scrolling, the
 // labels from the library, and a picture of the format dialog's panel.
+#include "platform/api/automation.h"
 #include "platform/api/ctl.h"
 #include "platform/api/shell.h"
 #include "platform/api/spy.h"
@@ -382,6 +383,68 @@ TEST_F(HelpWindowTest, TheWindowGoesWithTheInstanceOrOnItsOwn)
     EXPECT_FALSE(WinIsWindow(hab, frame));
     EXPECT_EQ(HelpWindow::of(instance), nullptr);
     drain();
+}
+
+// A user at the display: clicks and keys take the input road (pointer,
+// activation, focus) to the window.
+TEST_F(HelpWindowTest, AUserFollowsLinksGoesBackAndClosesIt)
+{
+    HelpWindow* w = showSample(2000);
+    ASSERT_NE(w, nullptr);
+    auto settle = [] { ASSERT_TRUE(AutoWaitIdle(20000)); };
+    auto clickAt = [&](HWND hwnd, const RECTL& r) {
+        ASSERT_TRUE(AutoClickWindow(hwnd, 1, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2));
+        settle();
+    };
+    auto type = [&](USHORT vkey, USHORT shift = 0) {
+        ASSERT_TRUE(AutoTypeKey(vkey, 0, shift));
+        settle();
+    };
+    settle();
+
+    POINTL p{};
+    ASSERT_TRUE(w->linkPoint(0, p));
+    ASSERT_TRUE(AutoClickWindow(w->view(), 1, p.x, p.y));
+    settle();
+    EXPECT_EQ(shownPanel(w), 2);
+    clickAt(w->client(), w->buttonRect(Button::Back));
+    EXPECT_EQ(shownPanel(w), 2000);
+
+    // Pressed on Contents, released beside it: nothing.
+    RECTL contents = w->buttonRect(Button::Contents);
+    POINTL down{contents.xLeft + 4, contents.yBottom + 4}, up{contents.xRight + 40, contents.yBottom + 4};
+    WinMapWindowPoints(w->client(), HWND_DESKTOP, &down, 1);
+    WinMapWindowPoints(w->client(), HWND_DESKTOP, &up, 1);
+    ASSERT_TRUE(AutoMouseButton(1, TRUE, down.x, down.y));
+    ASSERT_TRUE(AutoMouseButton(1, FALSE, up.x, up.y));
+    settle();
+    EXPECT_EQ(shownPanel(w), 2000);
+    clickAt(w->client(), contents);
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::Contents);
+
+    // Tab, Tab, Tab, Shift+Tab: the second link; Enter follows it.
+    for (USHORT shift : {USHORT(0), USHORT(0), USHORT(0), USHORT(KC_SHIFT)})
+        type(VK_TAB, shift);
+    EXPECT_EQ(w->focusedLink(), 1);
+    ASSERT_TRUE(AutoTypeText("\r"));
+    settle();
+    EXPECT_EQ(shownPanel(w), 2);
+    ASSERT_TRUE(AutoTypeText("\b"));
+    settle();
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::Contents);
+    type(VK_LEFT, KC_ALT);
+    EXPECT_EQ(shownPanel(w), 2000);
+
+    type(VK_ESC);
+    EXPECT_EQ(w->frame(), 0u);
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::None);
+
+    // The title bar's close box.
+    display(instance, 3);
+    settle();
+    ASSERT_NE(w->frame(), 0u);
+    clickAt(w->frame(), w->closeBoxRect());
+    EXPECT_EQ(w->frame(), 0u);
 }
 
 // The buttons and the pages of the window speak the library's language.
