@@ -339,6 +339,39 @@ TEST_F(HelpWindowTest, LongPagesScrollAndTheMarkedLinkIsKeptInSight)
             EXPECT_TRUE(w->scrollPosition() > 40 && w->scrollPosition() < max) << s.vkey;
     }
 
+    // The scroll bar follows the page and drives it: an arrow, the shaft
+    // and the thumb. The page keeps the keyboard.
+    const HWND bar = w->scrollBar();
+    ASSERT_NE(bar, 0u);
+    auto barPosition = [bar] { return SHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID))); };
+    EXPECT_TRUE(key(view, VK_END));
+    EXPECT_EQ(barPosition(), max);
+    EXPECT_TRUE(key(view, VK_HOME));
+    EXPECT_EQ(barPosition(), 0);
+    RECTL barRect{};
+    WinQueryWindowRect(bar, &barRect);
+    const LONG middle = barRect.xRight / 2;
+    ASSERT_TRUE(AutoClickWindow(bar, 1, middle, 3));  // the down arrow
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    EXPECT_EQ(w->scrollPosition(), 20);
+    EXPECT_EQ(barPosition(), 20);
+    ASSERT_TRUE(AutoClickWindow(bar, 1, middle, barRect.yTop / 3));  // the shaft below the thumb
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    const LONG viewHeight = [&] { RECTL r{}; WinQueryWindowRect(view, &r); return r.yTop; }();
+    EXPECT_EQ(w->scrollPosition(), 20 + viewHeight - 20);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), view);
+    POINTL thumb{middle, barRect.yTop - 30}, end{middle, 1};  // just below the up arrow, then the bottom
+    WinMapWindowPoints(bar, HWND_DESKTOP, &thumb, 1);
+    WinMapWindowPoints(bar, HWND_DESKTOP, &end, 1);
+    EXPECT_TRUE(key(view, VK_HOME));
+    ASSERT_TRUE(AutoMouseButton(1, TRUE, thumb.x, thumb.y));
+    ASSERT_TRUE(AutoMouseMove(end.x, end.y));
+    ASSERT_TRUE(AutoMouseButton(1, FALSE, end.x, end.y));
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    EXPECT_EQ(w->scrollPosition(), max);
+    EXPECT_EQ(barPosition(), max);
+    EXPECT_TRUE(key(view, VK_HOME));
+
     // Tab to the link far below scrolls it into sight, and it can be clicked.
     EXPECT_TRUE(key(view, VK_TAB));
     EXPECT_GT(w->scrollPosition(), 0);
