@@ -52,6 +52,10 @@ std::string msgName(ULONG msg)
         {WM_BUTTON3UP, "WM_BUTTON3UP"},
         {WM_BUTTON3DBLCLK, "WM_BUTTON3DBLCLK"},
         {WM_BUTTON3CLICK, "WM_BUTTON3CLICK"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+        {WM_INITMENU, "WM_INITMENU"},
+        {WM_MENUSELECT, "WM_MENUSELECT"},
+        {WM_MENUEND, "WM_MENUEND"},
     };
     auto it = names.find(msg);
     if (it != names.end())
