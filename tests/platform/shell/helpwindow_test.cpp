@@ -472,12 +472,13 @@ TEST_F(HelpWindowTest, AUserFollowsLinksGoesBackAndClosesIt)
     EXPECT_EQ(w->frame(), 0u);
     EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::None);
 
-    // The title bar's close box.
+    // Alt+F4, as on any frame window.
     display(instance, 3);
     settle();
     ASSERT_NE(w->frame(), 0u);
-    clickAt(w->frame(), w->closeBoxRect());
+    type(VK_F1 + 3, KC_ALT);
     EXPECT_EQ(w->frame(), 0u);
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::None);
 }
 
 // The buttons and the pages of the window speak the library's language.
@@ -522,11 +523,17 @@ TEST_F(HelpWindowTest, PictureOfTheFormatDialogPanel)
     ASSERT_NE(surface, nullptr);
     {
         auto lock = plat::lockGraphics();
-        // The active title bar's colour under the title, the page's white and
-        // the links' underlines.
+        // The active title bar's colour right of the title, the page's white
+        // and the links' underlines.
         SWP swp{};
         WinQueryWindowPos(w->frame(), &swp);
-        EXPECT_EQ(surface->pixel(swp.cx / 2, swp.cy - 6), uint32_t(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
+        HWND titleBar = WinWindowFromID(w->frame(), FID_TITLEBAR);
+        ASSERT_NE(titleBar, 0u);
+        RECTL bar{};
+        WinQueryWindowRect(titleBar, &bar);
+        POINTL p{bar.xRight - 4, bar.yTop / 2};
+        WinMapWindowPoints(titleBar, w->frame(), &p, 1);
+        EXPECT_EQ(surface->pixel(p.x, p.y), uint32_t(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
         long white = 0, link = 0;
         for (LONG y = 0; y < surface->height(); ++y)
             for (LONG x = 0; x < surface->width(); ++x) {
