@@ -162,6 +162,9 @@ TEST_F(HelpWindowTest, DisplayingAPanelBringsUpTheWindowBesideTheProgram)
     EXPECT_EQ(title(w->frame()), "Help - Gamma");
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), w->frame());
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
+    // Focus given to the frame ends up in the page too.
+    WinSetFocus(HWND_DESKTOP, w->frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
     SWP swp{};
     ASSERT_TRUE(WinQueryWindowPos(w->frame(), &swp));
     EXPECT_EQ(swp.x, 50 + 300 + 8);
@@ -467,6 +470,19 @@ TEST_F(HelpWindowTest, AUserFollowsLinksGoesBackAndClosesIt)
     EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::Contents);
     type(VK_LEFT, KC_ALT);
     EXPECT_EQ(shownPanel(w), 2000);
+
+    // Back from the program by its title bar: the page has the keys again.
+    ASSERT_TRUE(AutoClickWindow(app, 1, 20, 20));
+    settle();
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), app);
+    RECTL titleBar{};
+    WinQueryWindowRect(WinWindowFromID(w->frame(), FID_TITLEBAR), &titleBar);
+    clickAt(WinWindowFromID(w->frame(), FID_TITLEBAR), titleBar);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), w->frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
+    // Focus given to the frame ends up in the page too.
+    WinSetFocus(HWND_DESKTOP, w->frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
 
     type(VK_ESC);
     EXPECT_EQ(w->frame(), 0u);
