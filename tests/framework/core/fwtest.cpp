@@ -1,4 +1,4 @@
-#include "fwtest.h"
+#include "framework/core/fwtest.h"
 
 #include "platform/kernel/modulefile.h"
 #include "platform/window/wm.h"
