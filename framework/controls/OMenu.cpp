@@ -110,8 +110,9 @@ OSubMenu::OSubMenu(ULONG id, const OMenu& parent)
 OSubMenu::OSubMenu(ULONG id, const char* text)
 {
     setClassName(CLASS_SUBMENU);
-    // Not yet inserted anywhere: the pull-down waits below the object window.
-    HWND parent = queryParentHandle() ? queryParentHandle() : HWND_OBJECT;
+    // Not yet in any menu: the pull-down waits hidden on the desktop, where
+    // the menu opens its pull-downs.
+    HWND parent = queryParentHandle() ? queryParentHandle() : HWND_DESKTOP;
     hwnd_ = WinCreateWindow(parent, WC_ID(WC_MENU), nullptr, 0, 0, 0, 0, 0, queryOwnerHandle(), HWND_TOP, id,
                             nullptr, nullptr);
     setId(static_cast<USHORT>(id));
