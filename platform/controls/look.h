@@ -4,7 +4,12 @@
 
 #include "platform/api/base.h"
 
+#include <string>
+
 namespace plat::look {
+
+// DT_MNEMONIC of gpi.h, for the default argument below.
+constexpr ULONG DT_MNEMONIC_FLAG = 0x2000;
 
 // The font a control uses when neither it nor its owners set one.
 constexpr const char* kDefaultFont = "9.Helv";
@@ -28,5 +33,22 @@ void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // The dotted focus rectangle, drawn with XOR so that drawing it twice
 // removes it.
 void drawFocusRect(HPS hps, const RECTL& r);
+
+// The size of a text in the control's font (prepareSpace's), as
+// WinDrawText draws it with the given DT_* flags (DT_MNEMONIC: "~" takes no
+// room). One line.
+SIZEL textExtent(HWND hwnd, const std::string& text, ULONG flags = DT_MNEMONIC_FLAG);
+
+// Several lines of text in r: the text breaks at line ends and, with
+// DT_WORDBREAK, between words. The DT_* alignment applies to each line
+// (horizontally) and to the block of lines (DT_VCENTER, DT_BOTTOM).
+// Returns the lines' bounding box; with measureOnly nothing is drawn.
+RECTL drawTextBlock(HPS hps, const std::string& text, const RECTL& r, LONG fore, ULONG flags,
+                    bool measureOnly = false);
+
+// The system icons (SPTR_ICONINFORMATION, SPTR_ICONQUESTION,
+// SPTR_ICONERROR, SPTR_ICONWARNING, given as their WinQuerySysPointer
+// handles) drawn into r; false for any other pointer.
+bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r);
 
 } // namespace plat::look
