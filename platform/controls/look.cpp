@@ -115,6 +115,45 @@ void drawFocusRect(HPS hps, const RECTL& r)
     GpiSetColor(hps, savedColor);
 }
 
+void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb)
+{
+    const bool horizontal = direction == Arrow::Left || direction == Arrow::Right;
+    const LONG along = horizontal ? r.xRight - r.xLeft : r.yTop - r.yBottom;
+    const LONG across = horizontal ? r.yTop - r.yBottom : r.xRight - r.xLeft;
+    // Half the base; the tip is that many pels from the base, so the sides
+    // run at 45 degrees.
+    LONG half = std::min((across - 1) / 2, along - 1);
+    half = std::min<LONG>(half, 6);
+    if (half < 1)
+        return;
+    const LONG cAlong = horizontal ? r.xLeft + (along - half) / 2 : r.yBottom + (along - half) / 2;
+    const LONG cAcross = horizontal ? r.yBottom + across / 2 : r.xLeft + across / 2;
+    const bool towardsLow = direction == Arrow::Left || direction == Arrow::Down;
+    for (LONG i = 0; i <= half; ++i) {
+        // Line i runs across, half - i pels to each side of the middle.
+        LONG pos = towardsLow ? cAlong + half - i : cAlong + i;
+        LONG lo = cAcross - (half - i), hi = cAcross + (half - i) + 1;
+        RECTL line = horizontal ? RECTL{pos, lo, pos + 1, hi} : RECTL{lo, pos, hi, pos + 1};
+        fillRect(hps, line, rgb);
+    }
+}
+
+void drawCheckMark(HPS hps, const RECTL& r, LONG rgb)
+{
+    const LONG size = std::min<LONG>(std::min(r.xRight - r.xLeft, r.yTop - r.yBottom), 10);
+    if (size < 4)
+        return;
+    const LONG x0 = r.xLeft + (r.xRight - r.xLeft - size) / 2;
+    const LONG y0 = r.yBottom + (r.yTop - r.yBottom - size) / 2;
+    // The short stroke down to the bottom, then the long one up to the right,
+    // each two pels thick.
+    const LONG shortLen = size / 3;
+    for (LONG i = 0; i <= shortLen; ++i)
+        fillRect(hps, RECTL{x0 + i, y0 + shortLen - i + 1, x0 + i + 1, y0 + shortLen - i + 3}, rgb);
+    for (LONG i = 1; i < size - shortLen; ++i)
+        fillRect(hps, RECTL{x0 + shortLen + i, y0 + i + 1, x0 + shortLen + i + 1, y0 + i + 3}, rgb);
+}
+
 SIZEL textExtent(HWND hwnd, const std::string& text, ULONG flags)
 {
     SIZEL size{0, 0};

@@ -38,6 +38,13 @@ void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // removes it.
 void drawFocusRect(HPS hps, const RECTL& r);
 
+// A solid triangle pointing in the given direction, centred in r and sized
+// to fit it (arrow buttons, submenu marks).
+enum class Arrow { Left, Right, Up, Down };
+void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb);
+// A check mark centred in r.
+void drawCheckMark(HPS hps, const RECTL& r, LONG rgb);
+
 // The size of a text in the control's font (prepareSpace's), as
 // WinDrawText draws it with the given DT_* flags (DT_MNEMONIC: "~" takes no
 // room). One line.

@@ -38,6 +38,13 @@ std::string msgName(ULONG msg)
         {WM_CONTROL, "WM_CONTROL"},
         {WM_FOCUSCHANGE, "WM_FOCUSCHANGE"},
         {WM_CHAR, "WM_CHAR"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+        {WM_INITMENU, "WM_INITMENU"},
+        {WM_MENUSELECT, "WM_MENUSELECT"},
+        {WM_MENUEND, "WM_MENUEND"},
+        {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+        {WM_BUTTON1DOWN, "WM_BUTTON1DOWN"},
+        {WM_BUTTON1UP, "WM_BUTTON1UP"},
     };
     auto it = names.find(msg);
     if (it != names.end())
