@@ -73,3 +73,62 @@ constexpr USHORT VK_MENU = VK_F10;
 // Cursor (caret) flags.
 constexpr ULONG CURSOR_FLASH = 0x0004;
 constexpr ULONG CURSOR_SETPOS = 0x8000;
+constexpr ULONG CURSOR_SOLID = 0x0000;
+constexpr ULONG CURSOR_HALFTONE = 0x0001;
+constexpr ULONG CURSOR_FRAME = 0x0002;
+
+// The timer that makes a flashing cursor blink: a WM_TIMER with this id on
+// the cursor's window. The layer consumes it in WinDispatchMsg (and in
+// WinDefWindowProc, should it be sent), so window procedures never see it.
+constexpr ULONG TID_CURSOR = 0xFFFF;
+
+// Hit-test results: the low word of the second parameter of mouse messages.
+constexpr SHORT HT_NORMAL = 0;
+
+// ---------------------------------------------------------------------------
+// The pointer. Mouse messages go to the window under the pointer (the
+// topmost visible window there, descending into children), or to the
+// capture window while there is one. Positions are desktop coordinates.
+
+// Shows `hptr` (0 hides the pointer). Window procedures that pass
+// WM_MOUSEMOVE to WinDefWindowProc get the pointer their owner answers to
+// WM_CONTROLPOINTER, the arrow by default.
+BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
+HPOINTER WinQueryPointer(HWND hwndDesktop);
+BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+// Moves the pointer (cut to the screen); the window under it gets WM_MOUSEMOVE.
+BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+
+// The state of a key as of the input message being processed: 0x8000 while
+// it is down, 0x0001 when its toggle (caps, num, scroll lock) is on. Takes
+// VK_* values.
+LONG WinGetKeyState(HWND hwndDesktop, LONG vkey);
+
+// ---------------------------------------------------------------------------
+// The cursor (caret). Each thread has at most one cursor, on one of its
+// windows. It starts hidden; WinShowCursor shows it. It is drawn inverted
+// over the window (cut to the window's visible area and to the clip
+// rectangle), blinking every SV_CURSORRATE ms when created with CURSOR_FLASH.
+// Programs create it when their window gets the focus and destroy it when
+// the window loses it.
+struct CURSORINFO {
+    HWND hwnd;
+    LONG x;
+    LONG y;
+    LONG cx;
+    LONG cy;
+    ULONG fs;
+    RECTL rclClip;  // window coordinates
+};
+using PCURSORINFO = CURSORINFO*;
+
+// Creates the calling thread's cursor on hwnd (a window of the thread), in
+// window coordinates; cx or cy 0 means the border width or height. A cursor
+// the thread had before goes. With CURSOR_SETPOS only x and y matter: the
+// existing cursor of hwnd moves there (FALSE when hwnd has none).
+// prclClip null: the whole window.
+BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs, PRECTL prclClip);
+BOOL WinShowCursor(HWND hwnd, BOOL fShow);
+BOOL WinDestroyCursor(HWND hwnd);
+// The calling thread's cursor; FALSE when it has none.
+BOOL WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);

@@ -72,6 +72,8 @@ bool TopLevelSurfaces::queryTarget(HWND hwnd, WindowTarget& target)
         return false;
     target.origin = POINTL{rect.xLeft, rect.yBottom};
     target.size = SIZEL{rect.xRight - rect.xLeft, rect.yTop - rect.yBottom};
+    if (DamageListener listener = damage_.load(std::memory_order_acquire))
+        listener(top, rect);
     return true;
 }
 

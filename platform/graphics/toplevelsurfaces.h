@@ -37,6 +37,11 @@ public:
     // is visible of the window; WinScrollWindow's pixel half.
     void scrollWindow(HWND hwnd, const RECTL& area, LONG dx, LONG dy);
 
+    // Told whenever a window space is about to draw: its window's rectangle
+    // in its top-level window. The display hooks in here; null: nobody.
+    using DamageListener = void (*)(HWND top, const RECTL& area);
+    void setDamageListener(DamageListener listener) { damage_.store(listener, std::memory_order_release); }
+
 private:
     TopLevelSurfaces() = default;
     void forgetDeadWindows();
@@ -44,6 +49,7 @@ private:
     std::mutex lock_;  // guards the map; taken before the graphics lock
     std::map<HWND, std::shared_ptr<Surface>> surfaces_;
     std::atomic<ULONG> generation_{0};
+    std::atomic<DamageListener> damage_{nullptr};
 };
 
 // Makes the window manager's paint and scroll calls and its colour-index

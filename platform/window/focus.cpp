@@ -170,15 +170,20 @@ HWND WinQueryActiveWindow(HWND /*hwndDesktop*/)
 
 BOOL WinSetCapture(HWND /*hwndDesktop*/, HWND hwnd)
 {
-    Lock lk(lock());
-    if (!hwnd || hwnd == HWND_DESKTOP) {
-        globals().capture = 0;
-        return TRUE;
+    if (hwnd == HWND_DESKTOP)
+        hwnd = 0;
+    {
+        Lock lk(lock());
+        Window* w = findWindow(hwnd);
+        if (hwnd && (!w || isSpecial(w) || w->dying))
+            return FALSE;
+        if (globals().capture == hwnd)
+            return TRUE;
+        globals().capture = hwnd;
     }
-    Window* w = findWindow(hwnd);
-    if (!w || isSpecial(w) || w->dying)
-        return FALSE;
-    globals().capture = hwnd;
+    const DisplayHooks* h = displayHooks();
+    if (h && h->captureChanged)
+        h->captureChanged(hwnd);
     return TRUE;
 }
 

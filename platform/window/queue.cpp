@@ -44,7 +44,9 @@ bool inRange(ULONG msg, ULONG first, ULONG last)
     return msg >= first || msg <= last;
 }
 
-bool matches(HWND hwnd, ULONG msg, HWND filter, ULONG first, ULONG last)
+} // namespace
+
+bool messageMatches(HWND hwnd, ULONG msg, HWND filter, ULONG first, ULONG last)
 {
     if (!inRange(msg, first, last))
         return false;
@@ -55,6 +57,13 @@ bool matches(HWND hwnd, ULONG msg, HWND filter, ULONG first, ULONG last)
     Window* w = findWindow(hwnd);
     Window* f = findWindow(filter);
     return w && f && isDescendant(w, f);
+}
+
+namespace {
+
+inline bool matches(HWND hwnd, ULONG msg, HWND filter, ULONG first, ULONG last)
+{
+    return messageMatches(hwnd, msg, filter, first, last);
 }
 
 QMSG& ringAt(Queue* q, size_t i)
@@ -137,6 +146,14 @@ Timer* pickTimer(Queue* q, HWND filter, uint64_t now)
         }
         ++i;
     }
+    switch (takeInput(q, out, filter, first, last, remove)) {
+    case InputTake::Message:
+        return true;
+    case InputTake::Consumed:
+        return false;  // the caller carries out the activation and looks again
+    case InputTake::None:
+        break;
+    }
     if (inRange(WM_PAINT, first, last)) {
         if (Window* w = pickPaint(q, filter)) {
             *out = QMSG{w->hwnd.load(std::memory_order_relaxed), WM_PAINT, nullptr, nullptr, coarseNowMs(),
@@ -186,6 +203,47 @@ void serveAll(ThreadState* me, Lock& lk)
         serveOne(me, lk);
 }
 
+// A mouse press taken from the input queue activates its top-level window
+// before its message is returned. Gives up the lock meanwhile; true when it
+// did something.
+bool activatePending(ThreadState* me, Lock& lk)
+{
+    HWND top = me->pendingActivate;
+    if (!top)
+        return false;
+    me->pendingActivate = 0;
+    lk.unlock();
+    activateOnClick(top);
+    lk.lock();
+    return true;
+}
+
+bool allQueuesIdleLocked()
+{
+    if (inputWaiting())
+        return false;
+    for (auto& [hmq, q] : globals().queues) {
+        ThreadState* ts = q->thread;
+        // The caller cannot be waiting in its own loop; its queue only needs to be empty.
+        bool waiting = ts == t_state || (ts && ts->idleWait);
+        if (!waiting || !ts->incoming.empty() || q->count)
+            return false;
+        for (Window* w : q->paintPending)
+            if (needsPaint(w))
+                return false;
+        if (nextTimerDue(q) <= nowMs())
+            return false;
+    }
+    return true;
+}
+
+// Threads in waitAllQueuesIdle look again whenever a thread goes idle.
+void wakeIdleWatchers()
+{
+    for (ThreadState* w : globals().idleWatchers)
+        w->wake.signal();
+}
+
 } // namespace
 
 void failIncomingSends(ThreadState* ts)
@@ -227,19 +285,37 @@ MRESULT sendToOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, SendAction act
 bool allQueuesIdle()
 {
     Lock lk(lock());
-    for (auto& [hmq, q] : globals().queues) {
-        ThreadState* ts = q->thread;
-        // The caller cannot be waiting in its own loop; its queue only needs to be empty.
-        bool waiting = ts == t_state || (ts && ts->idleWait);
-        if (!waiting || !ts->incoming.empty() || q->count)
+    return allQueuesIdleLocked();
+}
+
+bool waitAllQueuesIdle(uint32_t timeoutMs)
+{
+    ThreadState* me = currentThread();
+    const uint64_t deadline = nowMs() + timeoutMs;
+    for (;;) {
+        if (me->queue) {
+            // Everything but WM_QUIT, which stays for the caller's own loop.
+            QMSG m;
+            while (WinPeekMsg(me->hab, &m, 0, 0, WM_QUIT - 1, PM_REMOVE) ||
+                   WinPeekMsg(me->hab, &m, 0, WM_QUIT + 1, 0xFFFFFFFF, PM_REMOVE))
+                WinDispatchMsg(me->hab, &m);
+        }
+        Lock lk(lock());
+        serveAll(me, lk);
+        if (allQueuesIdleLocked())
+            return true;
+        uint64_t now = nowMs();
+        if (now >= deadline)
             return false;
-        for (Window* w : q->paintPending)
-            if (needsPaint(w))
-                return false;
-        if (nextTimerDue(q) <= nowMs())
-            return false;
+        uint64_t until = deadline;
+        if (me->queue)
+            until = std::min(until, std::max(nextTimerDue(me->queue), now + 1));
+        globals().idleWatchers.push_back(me);
+        me->idleWait = true;  // posts and input for the caller wake it too
+        me->wake.wait(lk, static_cast<int64_t>(until - now));
+        me->idleWait = false;
+        std::erase(globals().idleWatchers, me);
     }
-    return true;
 }
 
 ULONG pendingSends(HMQ hmq)
@@ -261,6 +337,14 @@ using namespace plat::wm;
 
 HAB WinInitialize(ULONG /*flOptions*/)
 {
+    // The display starts with the first program that uses windows.
+    static const bool displayStarted = [] {
+        const DisplayHooks* h = displayHooks();
+        if (h && h->firstInitialize)
+            h->firstInitialize();
+        return true;
+    }();
+    (void)displayStarted;
     ThreadState* me = currentThread();
     Lock lk(lock());
     if (!me->hab) {
@@ -430,10 +514,15 @@ BOOL WinGetMsg(HAB /*hab*/, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG 
             serveOne(me, lk);
             continue;
         }
-        if (takeMessage(me->queue, pqmsg, hwndFilter, msgFirst, msgLast, true))
+        bool taken = takeMessage(me->queue, pqmsg, hwndFilter, msgFirst, msgLast, true);
+        if (activatePending(me, lk) && !taken)
+            continue;
+        if (taken)
             return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
         uint64_t due = nextTimerDue(me->queue);
         me->idleWait = true;
+        if (!globals().idleWatchers.empty())
+            wakeIdleWatchers();
         if (due == UINT64_MAX) {
             me->wake.wait(lk);
         } else {
@@ -451,10 +540,15 @@ BOOL WinPeekMsg(HAB /*hab*/, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG
     if (!pqmsg)
         return FALSE;
     Lock lk(lock());
-    serveAll(me, lk);
-    if (!me->queue)
-        return FALSE;
-    return takeMessage(me->queue, pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
+    for (;;) {
+        serveAll(me, lk);
+        if (!me->queue)
+            return FALSE;
+        bool taken = takeMessage(me->queue, pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0);
+        if (activatePending(me, lk) && !taken)
+            continue;
+        return taken ? TRUE : FALSE;
+    }
 }
 
 MRESULT WinDispatchMsg(HAB /*hab*/, PQMSG pqmsg)
@@ -465,8 +559,13 @@ MRESULT WinDispatchMsg(HAB /*hab*/, PQMSG pqmsg)
     Window* w = findWindow(hwnd);
     if (!w || !ownedByCaller(w))
         return WinSendMsg(hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
-    if (pqmsg->msg != WM_PAINT)
+    if (pqmsg->msg != WM_PAINT) {
+        if (pqmsg->msg == WM_TIMER && LONGFROMMP(pqmsg->mp1) == TID_CURSOR) [[unlikely]] {
+            blinkCaret(hwnd);  // the layer's own timer: the window never sees it
+            return nullptr;
+        }
         return deliver(w, hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2, SPY_POSTED);
+    }
     uint32_t serial = paintSerialOf(hwnd);
     MRESULT r = deliver(w, hwnd, WM_PAINT, pqmsg->mp1, pqmsg->mp2, SPY_POSTED);
     finishPaint(hwnd, serial);
@@ -483,7 +582,7 @@ ULONG WinStartTimer(HAB /*hab*/, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
     Queue* q;
     if (hwnd) {
         Window* w = findWindow(hwnd);
-        if (!w || isSpecial(w) || w->dying || idTimer == 0 || idTimer > 0xFFFF)
+        if (!w || isSpecial(w) || w->dying || idTimer == 0 || idTimer >= TID_CURSOR)
             return 0;
         q = w->queue;
     } else {
@@ -499,16 +598,7 @@ ULONG WinStartTimer(HAB /*hab*/, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
         } while (std::any_of(q->timers.begin(), q->timers.end(),
                              [&](const Timer& t) { return !t.hwnd && t.id == idTimer; }));
     }
-    uint64_t due = nowMs() + dtTimeout;
-    auto it = std::find_if(q->timers.begin(), q->timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
-    if (it != q->timers.end()) {
-        it->period = dtTimeout;
-        it->due = due;
-    } else {
-        q->timers.push_back(Timer{hwnd, idTimer, dtTimeout, due});
-    }
-    wakeQueue(q);
+    startTimerLocked(q, hwnd, idTimer, dtTimeout);
     return idTimer;
 }
 
@@ -522,17 +612,36 @@ BOOL WinStopTimer(HAB /*hab*/, HWND hwnd, ULONG idTimer)
     } else {
         q = t_state ? t_state->queue : nullptr;
     }
-    if (!q)
+    if (!q || (hwnd && idTimer == TID_CURSOR))
         return FALSE;
-    auto it = std::find_if(q->timers.begin(), q->timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
-    if (it == q->timers.end())
-        return FALSE;
-    q->timers.erase(it);
-    return TRUE;
+    return stopTimerLocked(q, hwnd, idTimer) ? TRUE : FALSE;
 }
 
 namespace plat::wm {
+
+void startTimerLocked(Queue* q, HWND hwnd, ULONG id, ULONG period)
+{
+    uint64_t due = nowMs() + period;
+    auto it = std::find_if(q->timers.begin(), q->timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it != q->timers.end()) {
+        it->period = period;
+        it->due = due;
+    } else {
+        q->timers.push_back(Timer{hwnd, id, period, due});
+    }
+    wakeQueue(q);
+}
+
+bool stopTimerLocked(Queue* q, HWND hwnd, ULONG id)
+{
+    auto it = std::find_if(q->timers.begin(), q->timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == q->timers.end())
+        return false;
+    q->timers.erase(it);
+    return true;
+}
 
 void forgetWindowInQueue(Window* w)
 {

@@ -19,15 +19,15 @@ LONG WinQuerySysValue(HWND /*hwndDesktop*/, LONG iSysValue)
     case SV_SWAPBUTTON:
         return 0;
     case SV_DBLCLKTIME:
-        return 500;
+        return kDoubleClickTime;
     case SV_CXDBLCLK:
     case SV_CYDBLCLK:
-        return 4;
+        return kDoubleClickDistance;
     case SV_CXSIZEBORDER:
     case SV_CYSIZEBORDER:
         return 4;
     case SV_CURSORRATE:
-        return 500;
+        return kCursorRate;
     case SV_CXVSCROLL:
     case SV_CYHSCROLL:
     case SV_CYVSCROLLARROW:

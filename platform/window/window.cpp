@@ -207,12 +207,14 @@ void destroyMarkedTree(HWND hwnd)
     moveFocusOutOf(hwnd);
     sendDestroyMessages(hwnd);
     std::vector<HWND> syncPaint;
+    bool topLevel;
     {
         Lock lk(lock());
         Window* w = findWindow(hwnd);
         if (!w)
             return;
         Window* parent = w->parent;
+        topLevel = parent == desktopWindow();
         bool exposes = parent && !isSpecial(parent) && visibleChain(w);
         RECTL area = rectInParent(w);
         unlinkFromParent(w);
@@ -220,6 +222,8 @@ void destroyMarkedTree(HWND hwnd)
             invalidateLocked(parent, Region(area), true, &syncPaint);
         freeSubtree(w);
     }
+    if (topLevel)
+        notifyTopLevel(hwnd, TLC_DESTROYED);
     paintSynchronously(syncPaint);
 }
 
@@ -488,6 +492,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         if (visibleChain(w))
             invalidateLocked(w, Region(windowRect(w)), true, &syncPaint);
     }
+    if (hwndParent == HWND_DESKTOP)
+        notifyTopLevel(hwnd, TLC_CREATED);
     paintSynchronously(syncPaint);
     return hwnd;
 }
@@ -679,6 +685,7 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw)
 {
     std::vector<HWND> syncPaint;
     bool leavesScreen;
+    ULONG tlc = 0;
     {
         Lock lk(lock());
         Window* w = findWindow(hwnd);
@@ -699,7 +706,13 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw)
                 invalidateLocked(w, Region(windowRect(w)), true, &syncPaint);
         }
         leavesScreen = wasVisible && !visibleChain(w);
+        if (old == desktopWindow())
+            tlc = TLC_DESTROYED;
+        else if (np == desktopWindow())
+            tlc = TLC_CREATED;
     }
+    if (tlc)
+        notifyTopLevel(hwnd, tlc);
     if (leavesScreen)
         moveFocusOutOf(hwnd);
     paintSynchronously(syncPaint);

@@ -5,7 +5,11 @@
 #pragma once
 
 #include "platform/api/win.h"
+#include "platform/api/ctl_input.h"
 #include "platform/window/region.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace plat::wm {
 
@@ -60,10 +64,84 @@ inline bool isSystemPointer(HPOINTER hptr)
     return hptr > kSysPointerBase && hptr <= kSysPointerBase + static_cast<HPOINTER>(SPTR_CPTR);
 }
 
-// True when no queue has posted messages, sends, paints or due timers
-// waiting and every other thread with a queue is blocked in WinGetMsg.
+// True when no queue has posted messages, input, sends, paints or due
+// timers waiting and every other thread with a queue is blocked in WinGetMsg.
 bool allQueuesIdle();
+// Waits until allQueuesIdle, serving the caller's queue meanwhile; false
+// after timeoutMs. Wakes when threads go idle, never by polling.
+bool waitAllQueuesIdle(uint32_t timeoutMs);
 // Sends from other threads waiting to be served by the queue's thread.
 ULONG pendingSends(HMQ hmq);
+
+// ---------------------------------------------------------------------------
+// Input. Display backends and the automation interface feed the layer's
+// input queue through these calls, from any thread. An event reaches its
+// window when that window's thread reads its messages, one event at a time
+// in the order they came: mouse events the capture window or the window
+// under the point, keys the focus window (or the active window). Each
+// returns false when the input queue is full.
+
+// A key transition. A key has a virtual key (VK_*), a character (code page
+// 850) or both: Enter is VK_NEWLINE with '\r', a letter 'a' alone. The
+// character is the one the key types with the shift keys held, Ctrl and Alt
+// aside (Ctrl+A is 'a'). Shift keys themselves are keys (VK_SHIFT, VK_CTRL,
+// VK_ALT, VK_ALTGRAF): the layer keeps their state and the lock toggles.
+struct KeyInput {
+    USHORT vk = 0;
+    UCHAR ch = 0;
+    UCHAR scan = 0;          // hardware scan code; 0 takes the layer's table
+    bool up = false;
+    bool repeat = false;     // automatic repeat of a held key (coalesced)
+    bool textOnly = false;   // a character without a key (composed text): no release follows
+    USHORT extraFlags = 0;   // KC_DEADKEY, KC_COMPOSITE, KC_INVALIDCOMP from the backend's composition
+    ULONG time = 0;          // 0: now
+};
+
+bool injectMouseMove(POINTL desktop, ULONG time = 0);
+bool injectMouseButton(int button, bool down, POINTL desktop, ULONG time = 0);
+bool injectKey(const KeyInput& key);
+// The host asks to close a top-level window: it gets WM_CLOSE (posted).
+bool requestClose(HWND topLevel);
+// The layer's input clock: WinGetCurrentTime plus the automation's advance.
+ULONG inputClock();
+void advanceInputClock(ULONG ms);
+// The scan code a key has on the usual PC keyboard, 0 when unknown.
+UCHAR scanCodeOf(USHORT vk, UCHAR ch);
+
+// The pointer over a control: its owner may choose another than `proposed`
+// in answer to WM_CONTROLPOINTER (mp1 the control's id, mp2 the proposal; an
+// answer of 0 means the owner has set the pointer itself). Controls call it
+// for WM_MOUSEMOVE; WinDefWindowProc does with the arrow.
+void setPointerForControl(HWND hwnd, HPOINTER proposed);
+
+// ---------------------------------------------------------------------------
+// What the window manager tells the display. Called on the thread that made
+// the change, with no lock of the layer held.
+constexpr ULONG TLC_CREATED = 0x01;
+constexpr ULONG TLC_DESTROYED = 0x02;
+constexpr ULONG TLC_MOVED = 0x04;
+constexpr ULONG TLC_SIZED = 0x08;
+constexpr ULONG TLC_SHOWN = 0x10;
+constexpr ULONG TLC_HIDDEN = 0x20;
+constexpr ULONG TLC_ZORDER = 0x40;
+struct DisplayHooks {
+    void (*firstInitialize)();                      // the first WinInitialize of the process
+    void (*topLevelChanged)(HWND top, ULONG tlc);   // TLC_* bits
+    void (*pointerChanged)(HPOINTER hptr);          // WinSetPointer with another pointer
+    void (*pointerMoved)(POINTL desktop);           // WinSetPointerPos
+    void (*captureChanged)(HWND hwnd);              // 0: released
+    void (*caretChanged)(HWND top, const RECTL& area);  // cursor pels to show anew, top-level coordinates
+};
+void setDisplayHooks(const DisplayHooks* hooks);  // null: none
+const DisplayHooks* displayHooks();
+
+// The cursors drawn right now, for whoever composes what is shown: the
+// pels to invert, in the top-level window's coordinates.
+struct CaretOverlay {
+    HWND top;
+    Region area;
+    ULONG fs;  // CURSOR_HALFTONE inverts every other pel, CURSOR_FRAME the outline
+};
+std::vector<CaretOverlay> caretOverlays();
 
 } // namespace plat::wm

@@ -60,6 +60,7 @@ struct SendRecord {
 
 struct ThreadState {
     uint64_t serial = 0;
+    HWND pendingActivate = 0;           // a mouse press asks to activate this top-level window
     HAB hab = 0;
     Queue* queue = nullptr;
     WakeSignal wake;                    // waits of this thread, always with lock()
@@ -75,8 +76,21 @@ struct Timer {
     uint64_t due;
 };
 
+// The cursor (caret) of a queue's thread.
+struct Caret {
+    HWND hwnd = 0;  // 0: none
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    ULONG fs = 0;
+    bool hasClip = false;
+    RECTL clip{0, 0, 0, 0};
+    bool shown = false;
+    bool phaseOn = true;  // the visible half of a blink
+    ULONG blinks = 0;
+};
+
 struct Queue {
     HMQ hmq = 0;
+    Caret caret;
     ThreadState* thread = nullptr;
     std::vector<QMSG> ring;  // capacity fixed at creation
     size_t head = 0;
@@ -142,6 +156,7 @@ struct Globals {
     LONG screenCx = 1024;
     LONG screenCy = 768;
     std::vector<Window*> freeWindows;
+    std::vector<ThreadState*> idleWatchers;  // threads in waitAllQueuesIdle
 };
 Globals& globals();  // under lock()
 
@@ -257,6 +272,36 @@ extern constinit POINTL g_pointerPos;
 // Milliseconds since the layer started.
 uint64_t nowMs();
 ULONG coarseNowMs();
+
+// Whether a queued message passes a WinGetMsg/WinPeekMsg filter. Under lock.
+bool messageMatches(HWND hwnd, ULONG msg, HWND filter, ULONG first, ULONG last);
+
+// Timers of a queue, under lock (no check of the id range).
+void startTimerLocked(Queue* q, HWND hwnd, ULONG id, ULONG period);
+bool stopTimerLocked(Queue* q, HWND hwnd, ULONG id);
+
+// System values the layer itself works with.
+constexpr LONG kDoubleClickTime = 500;   // ms
+constexpr LONG kDoubleClickDistance = 4; // pels either way
+constexpr LONG kCursorRate = 500;        // ms per blink phase
+
+// ---------------------------------------------------------------------------
+// Input (input.cpp).
+enum class InputTake { None, Message, Consumed };
+// Takes the input event at the head of the input queue when it is for `q`
+// and passes the filter. Consumed: an event that only activates a window
+// (a press on a disabled window), left in t_state->pendingActivate. A press
+// that activates leaves the window there too. Under lock.
+InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remove);
+// True when input is waiting for some thread. Under lock.
+bool inputWaiting();
+// Activates and raises a top-level window after a mouse press. No lock.
+void activateOnClick(HWND top);
+// Tells the display about a top-level window. No lock.
+void notifyTopLevel(HWND hwnd, ULONG tlc);
+
+// The cursor (cursor.cpp). One blink of hwnd's flashing cursor. No lock.
+void blinkCaret(HWND hwnd);
 
 // ---------------------------------------------------------------------------
 // Tree helpers, all under lock.
