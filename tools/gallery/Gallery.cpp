@@ -5,54 +5,57 @@
 
 #include <cstdio>
 #include <initializer_list>
-#include <utility>
 
 namespace gallery {
 
 namespace {
 
 struct CodeName {
+    ULONG classNumber;
     USHORT code;
     const char* name;
 };
 
 // Notification names by the class number of the control that sends them.
+constexpr CodeName kNotifications[] = {
+    {WC_BUTTON & 0xFFFF, BN_CLICKED, "BN_CLICKED"},
+    {WC_BUTTON & 0xFFFF, BN_DBLCLICKED, "BN_DBLCLICKED"},
+    {WC_BUTTON & 0xFFFF, BN_PAINT, "BN_PAINT"},
+    {WC_LISTBOX & 0xFFFF, LN_SELECT, "LN_SELECT"},
+    {WC_LISTBOX & 0xFFFF, LN_SETFOCUS, "LN_SETFOCUS"},
+    {WC_LISTBOX & 0xFFFF, LN_KILLFOCUS, "LN_KILLFOCUS"},
+    {WC_LISTBOX & 0xFFFF, LN_SCROLL, "LN_SCROLL"},
+    {WC_LISTBOX & 0xFFFF, LN_ENTER, "LN_ENTER"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_SETFOCUS, "EN_SETFOCUS"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_KILLFOCUS, "EN_KILLFOCUS"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_CHANGE, "EN_CHANGE"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_SCROLL, "EN_SCROLL"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_MEMFULL, "EN_MEMFULL"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_OVERFLOW, "EN_OVERFLOW"},
+    {WC_COMBOBOX & 0xFFFF, CBN_EFCHANGE, "CBN_EFCHANGE"},
+    {WC_COMBOBOX & 0xFFFF, CBN_EFSCROLL, "CBN_EFSCROLL"},
+    {WC_COMBOBOX & 0xFFFF, CBN_MEMERROR, "CBN_MEMERROR"},
+    {WC_COMBOBOX & 0xFFFF, CBN_LBSELECT, "CBN_LBSELECT"},
+    {WC_COMBOBOX & 0xFFFF, CBN_LBSCROLL, "CBN_LBSCROLL"},
+    {WC_COMBOBOX & 0xFFFF, CBN_SHOWLIST, "CBN_SHOWLIST"},
+    {WC_COMBOBOX & 0xFFFF, CBN_ENTER, "CBN_ENTER"},
+    {WC_SLIDER & 0xFFFF, SLN_CHANGE, "SLN_CHANGE"},
+    {WC_SLIDER & 0xFFFF, SLN_SLIDERTRACK, "SLN_SLIDERTRACK"},
+    {WC_SLIDER & 0xFFFF, SLN_SETFOCUS, "SLN_SETFOCUS"},
+    {WC_SLIDER & 0xFFFF, SLN_KILLFOCUS, "SLN_KILLFOCUS"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_UPARROW, "SPBN_UPARROW"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_DOWNARROW, "SPBN_DOWNARROW"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_ENDSPIN, "SPBN_ENDSPIN"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_CHANGE, "SPBN_CHANGE"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_SETFOCUS, "SPBN_SETFOCUS"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_KILLFOCUS, "SPBN_KILLFOCUS"},
+};
+
 const char* notificationName(ULONG classNumber, USHORT code)
 {
-    static const std::pair<ULONG, std::initializer_list<CodeName>> tables[] = {
-        {WC_BUTTON & 0xFFFF, {{BN_CLICKED, "BN_CLICKED"}, {BN_DBLCLICKED, "BN_DBLCLICKED"}, {BN_PAINT, "BN_PAINT"}}},
-        {WC_LISTBOX & 0xFFFF,
-         {{LN_SELECT, "LN_SELECT"},
-          {LN_SETFOCUS, "LN_SETFOCUS"},
-          {LN_KILLFOCUS, "LN_KILLFOCUS"},
-          {LN_SCROLL, "LN_SCROLL"},
-          {LN_ENTER, "LN_ENTER"}}},
-        {WC_ENTRYFIELD & 0xFFFF,
-         {{EN_SETFOCUS, "EN_SETFOCUS"},
-          {EN_KILLFOCUS, "EN_KILLFOCUS"},
-          {EN_CHANGE, "EN_CHANGE"},
-          {EN_SCROLL, "EN_SCROLL"},
-          {EN_MEMFULL, "EN_MEMFULL"},
-          {EN_OVERFLOW, "EN_OVERFLOW"}}},
-        {WC_COMBOBOX & 0xFFFF, {{CBN_LBSELECT, "CBN_LBSELECT"}, {CBN_ENTER, "CBN_ENTER"}}},
-        {WC_SLIDER & 0xFFFF,
-         {{SLN_CHANGE, "SLN_CHANGE"},
-          {SLN_SLIDERTRACK, "SLN_SLIDERTRACK"},
-          {SLN_SETFOCUS, "SLN_SETFOCUS"},
-          {SLN_KILLFOCUS, "SLN_KILLFOCUS"}}},
-        {WC_SPINBUTTON & 0xFFFF,
-         {{SPBN_UPARROW, "SPBN_UPARROW"},
-          {SPBN_DOWNARROW, "SPBN_DOWNARROW"},
-          {SPBN_ENDSPIN, "SPBN_ENDSPIN"},
-          {SPBN_CHANGE, "SPBN_CHANGE"},
-          {SPBN_SETFOCUS, "SPBN_SETFOCUS"},
-          {SPBN_KILLFOCUS, "SPBN_KILLFOCUS"}}},
-    };
-    for (const auto& [number, names] : tables)
-        if (number == classNumber)
-            for (const CodeName& c : names)
-                if (c.code == code)
-                    return c.name;
+    for (const CodeName& c : kNotifications)
+        if (c.classNumber == classNumber && c.code == code)
+            return c.name;
     return nullptr;
 }
 
@@ -144,12 +147,10 @@ GalleryDialog::GalleryDialog(OWindow* client, const OModuleHandle& module)
     OCommandEventHandler::handleEventsFor(this);
     OSpinEventHandler::handleEventsFor(this);
     OListboxEventHandler::handleEventsFor(this);
-    OButtonEventHandler::handleEventsFor(this);
 }
 
 GalleryDialog::~GalleryDialog()
 {
-    OButtonEventHandler::stopHandlingEventsFor(this);
     OListboxEventHandler::stopHandlingEventsFor(this);
     OSpinEventHandler::stopHandlingEventsFor(this);
     OCommandEventHandler::stopHandlingEventsFor(this);
@@ -181,22 +182,6 @@ void GalleryDialog::fill()
     slider_->setSliderInfo(OSlider::ATTR_ARMPOSITION, OSlider::ATTR_RANGEVALUE, 40);
 }
 
-ULONG GalleryDialog::evButtonClicked(OButton* button)
-{
-    if (!button)
-        return 1;
-    switch (button->queryId()) {
-    case ID_MESSAGE:
-        messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
-        return 1;
-    case ID_OK:
-    case ID_DISABLED:
-        return 1;
-    default:
-        return 0;  // check boxes and radio buttons: nothing to do
-    }
-}
-
 ULONG GalleryDialog::evLBSelect(OListbox* listbox)
 {
     if (!listbox)
@@ -220,13 +205,24 @@ ULONG GalleryDialog::evSpinChange(OSpin* spin)
     return 1;
 }
 
-ULONG GalleryDialog::evCommand(OCommandEvent&)
+ULONG GalleryDialog::evCommand(OCommandEvent& event)
 {
+    if (event.command() == ID_MESSAGE)
+        messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
     return 1;
 }
 
 // ---------------------------------------------------------------------------
 // The client.
+
+OMsgResult FocusToDialog::event(LONG index, OWindow* source, const OMsg& msg)
+{
+    OMsgResult result = chainWithSource(index, source, msg);
+    if (msg.msg() == WM_SETFOCUS && SHORT1FROMMP(msg.mp2()) && windowAt(index) &&
+        WinQueryFocus(HWND_DESKTOP) == windowAt(index)->handle())
+        WinSetFocus(HWND_DESKTOP, dialog_->handle());
+    return result;
+}
 
 GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out)
     : OControl(FID_CLIENT, frame), module_(module), log_(out)
@@ -243,10 +239,13 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
     OUserEventHandler::handleEventsFor(this);
     log_.handleEventsFor(this);
     log_.handleEventsFor(dialog_.get());
+    focus_ = std::make_unique<FocusToDialog>(dialog_.get());
+    focus_->handleEventsFor(this);
 }
 
 GalleryClient::~GalleryClient()
 {
+    focus_->stopHandlingEventsFor(this);
     log_.stopHandlingEventsFor(dialog_.get());
     log_.stopHandlingEventsFor(this);
     OUserEventHandler::stopHandlingEventsFor(this);

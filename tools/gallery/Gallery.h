@@ -73,7 +73,6 @@ private:
 };
 
 class GalleryDialog : public ODialog,
-                      public OButtonEventHandler,
                       public OListboxEventHandler,
                       public OSpinEventHandler,
                       public OCommandEventHandler {
@@ -81,13 +80,12 @@ public:
     GalleryDialog(OWindow* client, const OModuleHandle& module);
     ~GalleryDialog() override;
 
-    // Push buttons: OK and Message act, none dismisses the dialog.
-    ULONG evButtonClicked(OButton* button) override;
     // The single list shows its selection in the entry field.
     ULONG evLBSelect(OListbox* listbox) override;
     // The spin button moves the slider's arm.
     ULONG evSpinChange(OSpin* spin) override;
-    // Esc (DID_CANCEL) is only printed: the dialog stays in its window.
+    // Push buttons: Message opens a message box; none ends the dialog,
+    // which stays in its window.
     ULONG evCommand(OCommandEvent& event) override;
 
 private:
@@ -97,6 +95,17 @@ private:
     std::unique_ptr<OListbox> list_;
     std::unique_ptr<OEntryField> entry_;
     std::unique_ptr<OSlider> slider_;
+};
+
+// Hands the focus on to a dialog when its window gets it: the frame gives
+// the focus to its client when it is activated.
+class FocusToDialog : public OEventHandler {
+public:
+    explicit FocusToDialog(const ODialog* dialog) : dialog_(dialog) {}
+    OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
+
+private:
+    const ODialog* dialog_;
 };
 
 class GalleryClient : public OControl, public OCommandEventHandler, public OUserEventHandler {
@@ -114,6 +123,7 @@ private:
     OModuleHandle module_;
     NotificationLog log_;
     std::unique_ptr<GalleryDialog> dialog_;
+    std::unique_ptr<FocusToDialog> focus_;
     OMenu* menu_ = nullptr;
 };
 
