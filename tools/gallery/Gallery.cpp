@@ -143,14 +143,19 @@ GalleryDialog::GalleryDialog(OWindow* client, const OModuleHandle& module)
     list_ = std::make_unique<OListbox>(windowHandleFromID(ID_LIST));
     entry_ = std::make_unique<OEntryField>(windowHandleFromID(ID_ENTRY));
     slider_ = std::make_unique<OSlider>(windowHandleFromID(ID_SLIDER));
+    spin_ = std::make_unique<OSpin>(windowHandleFromID(ID_SPIN));
+    for (ULONG id : {ID_CHECKBOX, ID_RADIO1, ID_RADIO2, ID_RADIO3, ID_OK, ID_MESSAGE, ID_DISABLED})
+        buttons_.push_back(std::make_unique<OButton>(windowHandleFromID(id)));
     fill();
     OCommandEventHandler::handleEventsFor(this);
     OSpinEventHandler::handleEventsFor(this);
     OListboxEventHandler::handleEventsFor(this);
+    OButtonEventHandler::handleEventsFor(this);
 }
 
 GalleryDialog::~GalleryDialog()
 {
+    OButtonEventHandler::stopHandlingEventsFor(this);
     OListboxEventHandler::stopHandlingEventsFor(this);
     OSpinEventHandler::stopHandlingEventsFor(this);
     OCommandEventHandler::stopHandlingEventsFor(this);
@@ -205,10 +210,17 @@ ULONG GalleryDialog::evSpinChange(OSpin* spin)
     return 1;
 }
 
-ULONG GalleryDialog::evCommand(OCommandEvent& event)
+ULONG GalleryDialog::evButtonClicked(OButton* button)
 {
-    if (event.command() == ID_MESSAGE)
+    if (!button)
+        return 0;
+    if (button->queryId() == ID_MESSAGE)
         messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
+    return 1;
+}
+
+ULONG GalleryDialog::evCommand(OCommandEvent&)
+{
     return 1;
 }
 

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gallery {
 
@@ -73,6 +74,7 @@ private:
 };
 
 class GalleryDialog : public ODialog,
+                      public OButtonEventHandler,
                       public OListboxEventHandler,
                       public OSpinEventHandler,
                       public OCommandEventHandler {
@@ -84,8 +86,11 @@ public:
     ULONG evLBSelect(OListbox* listbox) override;
     // The spin button moves the slider's arm.
     ULONG evSpinChange(OSpin* spin) override;
-    // Push buttons: Message opens a message box; none ends the dialog,
-    // which stays in its window.
+    // Push buttons report here through their commands, check boxes and
+    // radio buttons through BN_CLICKED. Message opens a message box; no
+    // button ends the dialog, which stays in its window.
+    ULONG evButtonClicked(OButton* button) override;
+    // Commands of push buttons the button handler left alone.
     ULONG evCommand(OCommandEvent& event) override;
 
 private:
@@ -95,6 +100,8 @@ private:
     std::unique_ptr<OListbox> list_;
     std::unique_ptr<OEntryField> entry_;
     std::unique_ptr<OSlider> slider_;
+    std::unique_ptr<OSpin> spin_;
+    std::vector<std::unique_ptr<OButton>> buttons_;
 };
 
 // Hands the focus on to a dialog when its window gets it: the frame gives

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace gallery;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -72,6 +74,29 @@ TEST_F(GalleryTest, ArrowsInListsAndRadioGroup)
     EXPECT_EQ(checked(ID_RADIO2), 1);
     EXPECT_EQ(checked(ID_RADIO1), 0);
     EXPECT_THAT(run->lines(), ElementsAre("WM_CONTROL id=212 code=BN_CLICKED"));
+}
+
+// The handler families decode what the real controls send: the spin
+// button's arrows move the slider's arm through OSpinEventHandler, the
+// list's selection reaches OListboxEventHandler (above), a push button's
+// command OButtonEventHandler (below).
+TEST_F(GalleryTest, SpinButtonDrivesTheSlider)
+{
+    auto arm = [&] {
+        return SHORT1FROMMR(WinSendMsg(run->item(ID_SLIDER), SLM_QUERYSLIDERINFO,
+                                       MPFROM2SHORT(SMA_ARMPOSITION, SMA_RANGEVALUE), nullptr));
+    };
+    EXPECT_EQ(arm(), 40);
+    tabTo(ID_SPIN);
+    ASSERT_TRUE(run->key(VK_UP));
+    ASSERT_TRUE(run->key(VK_UP));
+    LONG value = 0;
+    WinSendMsg(run->item(ID_SPIN), SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(arm(), 42);
+    std::vector<std::string> lines = run->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WM_CONTROL id=308 code=SPBN_CHANGE"), 2) << lines.size();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WM_CONTROL id=307 code=SLN_CHANGE"), 2) << lines.size();
 }
 
 // The space bar toggles the check box; Enter presses the default button
