@@ -59,12 +59,18 @@ const char* notificationName(ULONG classNumber, USHORT code)
     return nullptr;
 }
 
-const char* scrollName(USHORT code)
+const char* scrollName(ULONG msg, USHORT code)
 {
-    static const char* const names[] = {nullptr,          "SB_LINEUP",         "SB_LINEDOWN", "SB_PAGEUP",
-                                        "SB_PAGEDOWN",    "SB_SLIDERTRACK",    "SB_SLIDERPOSITION",
-                                        "SB_ENDSCROLL"};
-    return code < sizeof names / sizeof names[0] ? names[code] : nullptr;
+    static const char* const vertical[] = {nullptr,       "SB_LINEUP",      "SB_LINEDOWN",
+                                           "SB_PAGEUP",   "SB_PAGEDOWN",    "SB_SLIDERTRACK",
+                                           "SB_SLIDERPOSITION", "SB_ENDSCROLL"};
+    static const char* const horizontal[] = {nullptr,        "SB_LINELEFT",    "SB_LINERIGHT",
+                                             "SB_PAGELEFT",  "SB_PAGERIGHT",   "SB_SLIDERTRACK",
+                                             "SB_SLIDERPOSITION", "SB_ENDSCROLL"};
+    static_assert(sizeof vertical == sizeof horizontal);
+    if (code >= sizeof vertical / sizeof vertical[0])
+        return nullptr;
+    return msg == WM_VSCROLL ? vertical[code] : horizontal[code];
 }
 
 const char* commandSource(USHORT source)
@@ -112,7 +118,7 @@ std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp
     case WM_VSCROLL:
     case WM_HSCROLL: {
         USHORT code = SHORT2FROMMP(mp2);
-        const char* name = scrollName(code);
+        const char* name = scrollName(msg, code);
         return std::string(msg == WM_VSCROLL ? "WM_VSCROLL" : "WM_HSCROLL") + " id=" + id +
                " code=" + (name ? std::string(name) : hex(code)) +
                " pos=" + std::to_string(static_cast<SHORT>(SHORT1FROMMP(mp2)));
@@ -151,10 +157,12 @@ GalleryDialog::GalleryDialog(OWindow* client, const OModuleHandle& module)
     OSpinEventHandler::handleEventsFor(this);
     OListboxEventHandler::handleEventsFor(this);
     OButtonEventHandler::handleEventsFor(this);
+    OScrollbarEventHandler::handleEventsFor(this);
 }
 
 GalleryDialog::~GalleryDialog()
 {
+    OScrollbarEventHandler::stopHandlingEventsFor(this);
     OButtonEventHandler::stopHandlingEventsFor(this);
     OListboxEventHandler::stopHandlingEventsFor(this);
     OSpinEventHandler::stopHandlingEventsFor(this);
@@ -181,7 +189,7 @@ void GalleryDialog::fill()
     WinSendDlgItemMsg(dlg, ID_CHECKBOX, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     WinSendDlgItemMsg(dlg, ID_RADIO1, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETSCROLLBAR, MPFROMSHORT(20), MPFROM2SHORT(0, 100));
-    WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 120), nullptr);
+    WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETTHUMBSIZE, MPFROM2SHORT(SCROLL_PAGE, 100 + SCROLL_PAGE), nullptr);
     WinSendDlgItemMsg(dlg, ID_SPIN, SPBM_SETLIMITS, MPFROMLONG(100), MPFROMLONG(0));
     WinSendDlgItemMsg(dlg, ID_SPIN, SPBM_SETCURRENTVALUE, MPFROMLONG(40), nullptr);
     slider_->setSliderInfo(OSlider::ATTR_ARMPOSITION, OSlider::ATTR_RANGEVALUE, 40);
@@ -217,6 +225,53 @@ ULONG GalleryDialog::evButtonClicked(OButton* button)
     if (button->queryId() == ID_MESSAGE)
         messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
     return 1;
+}
+
+void GalleryDialog::scrollTo(LONG pos)
+{
+    WinSendDlgItemMsg(handle(), ID_SCROLLBAR, SBM_SETPOS, MPFROMSHORT(static_cast<USHORT>(pos)), nullptr);
+}
+
+void GalleryDialog::scrollBy(LONG delta)
+{
+    LONG pos = static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(handle(), ID_SCROLLBAR, SBM_QUERYPOS, nullptr, nullptr)));
+    scrollTo(pos + delta);  // the bar keeps it inside its range
+}
+
+ULONG GalleryDialog::evHScrollLineLeft(OScrollbar*, LONG)
+{
+    scrollBy(-1);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollLineRight(OScrollbar*, LONG)
+{
+    scrollBy(1);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollPageLeft(OScrollbar*, LONG)
+{
+    scrollBy(-SCROLL_PAGE);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollPageRight(OScrollbar*, LONG)
+{
+    scrollBy(SCROLL_PAGE);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollSliderTrack(OScrollbar*, LONG pos)
+{
+    scrollTo(pos);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollSliderPosition(OScrollbar*, LONG pos)
+{
+    scrollTo(pos);
+    return 0;
 }
 
 ULONG GalleryDialog::evCommand(OCommandEvent&)

@@ -19,6 +19,7 @@
 #include "framework/core/OControl.h"
 #include "framework/core/ODialog.h"
 #include "framework/core/OFrame.h"
+#include "framework/core/OScrollbarEventHandler.h"
 #include "framework/core/OUserEventHandler.h"
 
 #include <cstdio>
@@ -55,6 +56,8 @@ enum : ULONG {
     CMD_WORDWRAP = 503,
     CMD_EXIT = 509,
     CMD_ABOUT = 601,
+    // The scroll bar runs from 0 to 100 and pages by this much.
+    SCROLL_PAGE = 20,
     // Posted to the client: show the message box.
     UM_SHOW_MESSAGE_BOX = 0x1001,
 };
@@ -77,6 +80,7 @@ class GalleryDialog : public ODialog,
                       public OButtonEventHandler,
                       public OListboxEventHandler,
                       public OSpinEventHandler,
+                      public OScrollbarEventHandler,
                       public OCommandEventHandler {
 public:
     GalleryDialog(OWindow* client, const OModuleHandle& module);
@@ -90,11 +94,21 @@ public:
     // radio buttons through BN_CLICKED. Message opens a message box; no
     // button ends the dialog, which stays in its window.
     ULONG evButtonClicked(OButton* button) override;
+    // The scroll bar moves as its arrows, shaft and thumb ask (the bar
+    // itself only reports).
+    ULONG evHScrollLineLeft(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollLineRight(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollPageLeft(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollPageRight(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollSliderTrack(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollSliderPosition(OScrollbar* bar, LONG pos) override;
     // Commands of push buttons the button handler left alone.
     ULONG evCommand(OCommandEvent& event) override;
 
 private:
     void fill();
+    void scrollTo(LONG pos);
+    void scrollBy(LONG delta);
 
     OModuleHandle module_;
     std::unique_ptr<OListbox> list_;

@@ -99,6 +99,28 @@ TEST_F(GalleryTest, SpinButtonDrivesTheSlider)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "WM_CONTROL id=307 code=SLN_CHANGE"), 2) << lines.size();
 }
 
+// The scroll bar by keyboard: each key reports its scroll code and the end
+// of the scroll; the gallery moves the bar through OScrollbarEventHandler.
+TEST_F(GalleryTest, ScrollBarByKeyboard)
+{
+    auto pos = [&] { return SHORT1FROMMR(WinSendMsg(run->item(ID_SCROLLBAR), SBM_QUERYPOS, nullptr, nullptr)); };
+    tabTo(ID_SCROLLBAR);
+    ASSERT_EQ(pos(), 20);
+    ASSERT_TRUE(run->key(VK_RIGHT));
+    EXPECT_EQ(pos(), 21);
+    EXPECT_THAT(run->lines(), ElementsAre("WM_HSCROLL id=306 code=SB_LINERIGHT pos=20",
+                                          "WM_HSCROLL id=306 code=SB_ENDSCROLL pos=21"));
+    ASSERT_TRUE(run->key(VK_PAGEDOWN));
+    EXPECT_EQ(pos(), 41);
+    ASSERT_TRUE(run->key(VK_END));
+    EXPECT_EQ(pos(), 100);
+    ASSERT_TRUE(run->key(VK_RIGHT));  // held at the end of the range
+    EXPECT_EQ(pos(), 100);
+    ASSERT_TRUE(run->key(VK_HOME));
+    EXPECT_EQ(pos(), 0);
+    EXPECT_THAT(run->lines(), ::testing::Contains("WM_HSCROLL id=306 code=SB_SLIDERPOSITION pos=0"));
+}
+
 // The space bar toggles the check box; Enter presses the default button
 // wherever the focus is; Esc does not end a dialog that lives in a window;
 // Alt with a mnemonic presses its button.
