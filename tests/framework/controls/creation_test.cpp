@@ -25,16 +25,12 @@ protected:
         resmod::ModuleContents c;
         c.strings[5] = "Start";
         c.strings[6] = std::string(40, 'x');
-        file = std::make_unique<ModuleFile>(c);
-        module = std::make_unique<OModule>(file->path.c_str());
-        ASSERT_NE(module->handle(), 0u);
+        loadModule(c);
         parent = std::make_unique<TestWindow>(kPlainClass, nullptr, 1, ORect(0, 0, 300, 300));
     }
     void TearDown() override
     {
         parent.reset();
-        module.reset();
-        file.reset();
         FwTest::TearDown();
     }
 
@@ -53,8 +49,6 @@ protected:
         return n ? std::string(buffer) : std::string();
     }
 
-    std::unique_ptr<ModuleFile> file;
-    std::unique_ptr<OModule> module;
     std::unique_ptr<TestWindow> parent;
 };
 
@@ -63,12 +57,12 @@ protected:
 TEST_F(CreationTest, ButtonTextsNameTheirBitmap)
 {
     const OStyle none;
-    OButton loaded(10, parent.get(), none, OIdString(5), OIdBitmap(7), *module);
-    OButton missing(11, parent.get(), none, OIdString(99), OIdBitmap(7), *module);
-    OButton longText(12, parent.get(), none, OIdString(6), OIdBitmap(7), *module);
-    OButton given(13, parent.get(), none, "Go", OIdBitmap(8), *module);
-    OButton null(14, parent.get(), none, static_cast<const char*>(nullptr), OIdBitmap(-1), *module);
-    OButton bitmapOnly(15, parent.get(), none, OIdBitmap(9), *module);
+    OButton loaded(10, parent.get(), none, OIdString(5), OIdBitmap(7), module());
+    OButton missing(11, parent.get(), none, OIdString(99), OIdBitmap(7), module());
+    OButton longText(12, parent.get(), none, OIdString(6), OIdBitmap(7), module());
+    OButton given(13, parent.get(), none, "Go", OIdBitmap(8), module());
+    OButton null(14, parent.get(), none, static_cast<const char*>(nullptr), OIdBitmap(-1), module());
+    OButton bitmapOnly(15, parent.get(), none, OIdBitmap(9), module());
 
     EXPECT_EQ(text(loaded), "#7\tStart");
     EXPECT_EQ(text(missing), "#7\tn/a");
@@ -95,9 +89,9 @@ TEST_F(CreationTest, StaticTextFontsMustFitTheirField)
 
     // Texts loaded by id: 32 characters in the short forms, 64 in the
     // coloured one; a missing text is empty.
-    OStaticText shortForm(23, parent.get(), 6, *module);
-    OStaticText coloured(24, parent.get(), OStyle(), 6, *module, OColor::BLACK, OColor::WHITE, "8.Helv");
-    OStaticText missing(25, parent.get(), 99, *module);
+    OStaticText shortForm(23, parent.get(), 6, module());
+    OStaticText coloured(24, parent.get(), OStyle(), 6, module(), OColor::BLACK, OColor::WHITE, "8.Helv");
+    OStaticText missing(25, parent.get(), 99, module());
     EXPECT_EQ(text(shortForm), std::string(32, 'x'));
     EXPECT_EQ(text(coloured), std::string(40, 'x'));
     EXPECT_EQ(text(missing), "");

@@ -85,18 +85,8 @@ protected:
     void SetUp() override
     {
         FwTest::SetUp();
-        file = std::make_unique<ModuleFile>(dialogModule());
-        module = std::make_unique<OModule>(file->path.c_str());
-        ASSERT_NE(module->handle(), 0u);
+        loadModule(dialogModule());
     }
-    void TearDown() override
-    {
-        module.reset();
-        file.reset();
-        FwTest::TearDown();
-    }
-    std::unique_ptr<ModuleFile> file;
-    std::unique_ptr<OModule> module;
 };
 
 } // namespace
@@ -106,7 +96,7 @@ protected:
 TEST_F(ODialogRunTest, ModelessAndModalRunsTwice)
 {
     TestWindow owner;
-    ODialog dialog(100, nullptr, &owner, *module);
+    ODialog dialog(100, nullptr, &owner, module());
     ASSERT_NE(dialog.handle(), 0u);
     EXPECT_FALSE(WinIsWindowVisible(dialog.handle()));
 
@@ -137,7 +127,7 @@ TEST_F(ODialogRunTest, ModelessAndModalRunsTwice)
 TEST_F(ODialogRunTest, DeletedDuringItsModalRun)
 {
     TestWindow owner;
-    auto* dialog = new ODialog(100, nullptr, &owner, *module);
+    auto* dialog = new ODialog(100, nullptr, &owner, module());
     HWND hwnd = dialog->handle();
     ASSERT_NE(hwnd, 0u);
     OnUser killer([&] { delete dialog; });
