@@ -102,6 +102,9 @@ TEST_F(GalleryPictureTest, MessageBox)
     HWND box = WinQueryActiveWindow(HWND_DESKTOP);
     ASSERT_NE(box, run->frame);
     ASSERT_TRUE(WinIsWindowVisible(box));
+    char caption[32] = "";
+    WinQueryWindowText(box, sizeof caption, caption);
+    EXPECT_STREQ(caption, "Gallery");
     Picture desktop;
     ASSERT_TRUE(takePicture(HWND_DESKTOP, output("messagebox"), desktop));
     EXPECT_GT(shot(box).colours(), 6u);

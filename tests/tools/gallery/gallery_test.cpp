@@ -15,11 +15,12 @@ using ::testing::IsEmpty;
 
 namespace {
 
-using GalleryTest = gallerytest::GalleryFixture;
+// The gallery runs on a thread of its own: these run under TSan as well.
+using GalleryThreadTest = gallerytest::GalleryFixture;
 
 // Tab visits every control once in the template's order: the radio group
 // is one stop, the disabled button none. Shift+Tab walks back.
-TEST_F(GalleryTest, TabOrder)
+TEST_F(GalleryThreadTest, TabOrder)
 {
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), run->frame);
     const std::vector<ULONG> order = {ID_CHECKBOX,     ID_RADIO1,   ID_ENTRY,  ID_LIST, ID_MULTILIST,
@@ -42,7 +43,7 @@ TEST_F(GalleryTest, TabOrder)
 }
 
 // Focus changes reach the dialog as the controls' own notifications.
-TEST_F(GalleryTest, FocusNotificationsArePrinted)
+TEST_F(GalleryThreadTest, FocusNotificationsArePrinted)
 {
     tabTo(ID_ENTRY);
     ASSERT_TRUE(run->key(VK_TAB));
@@ -54,7 +55,7 @@ TEST_F(GalleryTest, FocusNotificationsArePrinted)
 
 // Arrows move the selection of the single list, which the gallery copies
 // into the entry field; in the radio group they move the check.
-TEST_F(GalleryTest, ArrowsInListsAndRadioGroup)
+TEST_F(GalleryThreadTest, ArrowsInListsAndRadioGroup)
 {
     tabTo(ID_LIST);
     EXPECT_EQ(selection(ID_LIST), 1);
@@ -80,7 +81,7 @@ TEST_F(GalleryTest, ArrowsInListsAndRadioGroup)
 // button's arrows move the slider's arm through OSpinEventHandler, the
 // list's selection reaches OListboxEventHandler (above), a push button's
 // command OButtonEventHandler (below).
-TEST_F(GalleryTest, SpinButtonDrivesTheSlider)
+TEST_F(GalleryThreadTest, SpinButtonDrivesTheSlider)
 {
     auto arm = [&] {
         return SHORT1FROMMR(WinSendMsg(run->item(ID_SLIDER), SLM_QUERYSLIDERINFO,
@@ -101,7 +102,7 @@ TEST_F(GalleryTest, SpinButtonDrivesTheSlider)
 
 // The scroll bar by keyboard: each key reports its scroll code and the end
 // of the scroll; the gallery moves the bar through OScrollbarEventHandler.
-TEST_F(GalleryTest, ScrollBarByKeyboard)
+TEST_F(GalleryThreadTest, ScrollBarByKeyboard)
 {
     auto pos = [&] { return SHORT1FROMMR(WinSendMsg(run->item(ID_SCROLLBAR), SBM_QUERYPOS, nullptr, nullptr)); };
     tabTo(ID_SCROLLBAR);
@@ -124,7 +125,7 @@ TEST_F(GalleryTest, ScrollBarByKeyboard)
 // The space bar toggles the check box; Enter presses the default button
 // wherever the focus is; Esc does not end a dialog that lives in a window;
 // Alt with a mnemonic presses its button.
-TEST_F(GalleryTest, SpaceEnterEscAndMnemonics)
+TEST_F(GalleryThreadTest, SpaceEnterEscAndMnemonics)
 {
     ASSERT_EQ(run->focusId(), ID_CHECKBOX);
     ASSERT_TRUE(run->key(VK_SPACE, ' '));
@@ -155,7 +156,7 @@ TEST_F(GalleryTest, SpaceEnterEscAndMnemonics)
 // The menu by keyboard: Alt+F opens the pull-down, a mnemonic chooses,
 // arrows walk into a submenu, disabled items cannot be chosen, Esc backs
 // out, and the focus returns to the dialog.
-TEST_F(GalleryTest, MenuByKeyboard)
+TEST_F(GalleryThreadTest, MenuByKeyboard)
 {
     tabTo(ID_LIST);
     ASSERT_TRUE(run->key(0, 'f', KC_ALT));
