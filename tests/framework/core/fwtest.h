@@ -5,6 +5,7 @@
 
 #include "framework/core/OApplication.h"
 #include "framework/core/OEventHandler.h"
+#include "framework/core/OModule.h"
 #include "framework/core/OWindow.h"
 #include "platform/api/spy.h"
 #include "platform/api/win.h"
@@ -38,8 +39,19 @@ MRESULT recordedReply(ULONG msg);
 // What the recording procedures received for one window, oldest first.
 std::vector<Received> received(HWND hwnd);
 std::vector<ULONG> receivedMsgs(HWND hwnd);
+// Whether the recording procedure of the window received the message.
+bool reached(HWND hwnd, ULONG msg);
 // Message numbers the spy saw reach the window's procedure.
 std::vector<ULONG> spiedMsgs(HWND hwnd);
+
+// Registers the recording procedure as predefined class `name` ("#8")
+// when the layer has no such class yet; a class that exists is kept.
+void ensureSystemClass(const char* name);
+
+// The window's rectangle in its parent's coordinates.
+ORect windowRect(HWND hwnd);
+bool sameRect(const ORect& a, const ORect& b);
+std::string str(const ORect& r);
 
 // A window object of the given class, created at once as a child of
 // `parent` (the desktop for null).
@@ -78,6 +90,13 @@ public:
     std::string path;
 };
 
+// That file, loaded.
+struct LoadedModule {
+    explicit LoadedModule(const resmod::ModuleContents& contents) : file(contents), module(file.path.c_str()) {}
+    ModuleFile file;
+    OModule module;
+};
+
 class FwTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -85,8 +104,14 @@ protected:
 
     // Dispatches every message waiting in the queue.
     void drain();
+    // Writes and loads a module for the test; freed in TearDown.
+    void loadModule(const resmod::ModuleContents& contents);
+    const OModule& module() const { return loaded_->module; }
 
     std::unique_ptr<OApplication> app;
+
+private:
+    std::unique_ptr<LoadedModule> loaded_;
 };
 
 } // namespace fwtest
