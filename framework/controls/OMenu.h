@@ -8,7 +8,6 @@
 #include "framework/core/OPoint.h"
 #include "framework/core/OWindow.h"
 #include "platform/api/ctl.h"
-#include "platform/api/ctl_interim.h"
 
 class OMenu : public OWindow {
 public:

@@ -5,7 +5,6 @@
 #include "framework/core/OColor.h"
 #include "framework/core/OWindow.h"
 #include "platform/api/ctl.h"
-#include "platform/api/ctl_interim.h"
 
 class OClientWindow : public OWindow {
 public:

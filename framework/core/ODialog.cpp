@@ -1,7 +1,6 @@
 #include "framework/core/ODialog.h"
 
 #include "platform/api/ctl.h"
-#include "platform/api/ctl_interim.h"
 #include "platform/api/dos.h"
 
 ODialog::ODialog() : OWindow(0, nullptr, nullptr, CLASS_DIALOG) {}

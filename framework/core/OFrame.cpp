@@ -1,7 +1,6 @@
 #include "framework/core/OFrame.h"
 
 #include "platform/api/ctl.h"
-#include "platform/api/ctl_interim.h"
 
 OFrame::OFrame(ULONG id, OWindow* parent, const char* title, const OStyle& flags)
     : OWindow(id, parent, parent, WC_FRAME)

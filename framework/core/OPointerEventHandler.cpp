@@ -2,7 +2,6 @@
 
 #include "framework/core/OWindow.h"
 #include "platform/api/ctl.h"
-#include "platform/api/ctl_interim.h"
 
 namespace {
 

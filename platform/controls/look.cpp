@@ -293,25 +293,6 @@ bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r)
     }
     }
     return true;
-
-void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb)
-{
-    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-    bool vertical = direction == Arrow::Up || direction == Arrow::Down;
-    // Half the base: the triangle's height is half its base plus one.
-    LONG half = std::max<LONG>(1, (std::min(w, h) - 2) / 3);
-    LONG depth = half + 1;
-    LONG cx = r.xLeft + w / 2, cy = r.yBottom + h / 2;
-    for (LONG i = 0; i < depth; ++i) {
-        LONG span = half - i;  // rows shrink from the base to the tip
-        if (vertical) {
-            LONG y = direction == Arrow::Up ? cy - depth / 2 + i : cy + depth / 2 - i;
-            fillRect(hps, RECTL{cx - span, y, cx + span + 1, y + 1}, rgb);
-        } else {
-            LONG x = direction == Arrow::Right ? cx - depth / 2 + i : cx + depth / 2 - i;
-            fillRect(hps, RECTL{x, cy - span, x + 1, cy + span + 1}, rgb);
-        }
-    }
 }
 
 LONG fontHeight(HPS hps, LONG* descender)
