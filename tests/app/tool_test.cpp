@@ -13,6 +13,16 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The list is scrolled to its last line, as far as the list box lets it
+// (it keeps its rows filled): asking for that again changes nothing.
+void expectScrolledToLastLine(HWND list)
+{
+    LONG count = static_cast<LONG>(ToolDriver::items(list).size());
+    LONG top = ToolDriver::topIndex(list);
+    WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(count - 1), nullptr);
+    EXPECT_EQ(ToolDriver::topIndex(list), top);
+}
+
 } // namespace
 
 TEST_F(ToolTest, LanguageFollowsTheSwitch)
@@ -86,7 +96,8 @@ TEST_F(ToolTest, StartBuildsAndInstallsTheFormat)
         EXPECT_TRUE(hasLine(lines, "tex.exe: Process terminated with result code 0"));
         EXPECT_EQ(lines[lines.size() - 2], work + "/latex.fmt");
         EXPECT_EQ(lines.back(), bin + "/latex.fmt");
-        EXPECT_EQ(topIndex(control(ID_OUTPUT_LIST)), static_cast<LONG>(lines.size()) - 1);
+        EXPECT_GT(topIndex(control(ID_OUTPUT_LIST)), 0);
+        expectScrolledToLastLine(control(ID_OUTPUT_LIST));
 
         EXPECT_TRUE(exists(bin + "/latex.fmt"));
         EXPECT_FALSE(exists(work + "/latex.fmt"));
@@ -122,7 +133,7 @@ TEST_F(ToolTest, FailedRunSaysSoInTheLastLine)
     lines = items(control(ID_OUTPUT_LIST));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Zelmar: tex.exe could not be started; no format was installed.");
-    EXPECT_EQ(topIndex(control(ID_OUTPUT_LIST)), static_cast<LONG>(lines.size()) - 1);
+    expectScrolledToLastLine(control(ID_OUTPUT_LIST));
 }
 
 TEST_F(ToolTest, FormatNameIsChecked)

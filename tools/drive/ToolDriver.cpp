@@ -7,6 +7,7 @@
 #include "platform/api/win.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -82,16 +83,25 @@ bool ToolDriver::waitFor(const std::function<bool()>& condition, ULONG ms)
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        AutoWaitIdle(5);
+        if (AutoWaitIdle(5))  // all idle: nothing will change soon, so do not spin
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
 
 void ToolDriver::settle()
 {
-    // While the engine runs the worker is never idle: then give the input a
-    // moment and let callers wait for what they expect.
-    AutoWaitIdle(jobRunning() ? 300 : 20000);
+    // While the engine runs the worker is never idle: then the input gets a
+    // moment and callers wait for what they expect.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (AutoWaitIdle(50))
+            return;
+        if (jobRunning()) {
+            AutoWaitIdle(200);
+            return;
+        }
+    }
 }
 
 HWND ToolDriver::frame()
@@ -214,10 +224,15 @@ bool ToolDriver::typeName(const std::string& name)
     return ok;
 }
 
-bool ToolDriver::build(ULONG ms)
+bool ToolDriver::build(bool replace, ULONG ms)
 {
     if (!click(control(ID_START)))
         return false;
+    if (HWND box = messageBox()) {
+        if (!replace)
+            return false;
+        click(WinWindowFromID(box, MBID_YES));
+    }
     bool ended = waitFor([] { return !jobRunning(); }, ms);
     settle();
     return ended;

@@ -56,8 +56,9 @@ public:
     static bool click(HWND hwnd);
     static bool clickItem(HWND list, LONG index);
     static bool typeName(const std::string& name);
-    // Presses Start and waits until the job has ended.
-    static bool build(ULONG ms = 300000);
+    // Presses Start and waits until the job has ended. When the format
+    // exists, replace answers the question with Yes, else the build is off.
+    static bool build(bool replace = false, ULONG ms = 300000);
 
 private:
     HAB hab = 0;

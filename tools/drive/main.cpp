@@ -35,18 +35,11 @@ bool isFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Presses Start, answers "replace?" with Yes, and waits for the job's end.
-// The installed format's path, or "" when none was installed.
+// Builds, replacing an existing format; the installed format's path, or ""
+// when none was installed.
 std::string buildFormat()
 {
-    ToolDriver::click(ToolDriver::control(ID_START));
-    ToolDriver::waitFor([] { return ToolDriver::jobRunning() || ToolDriver::messageBox() != 0; }, 10000);
-    if (HWND box = ToolDriver::messageBox()) {
-        ToolDriver::click(WinWindowFromID(box, MBID_YES));
-        ToolDriver::waitFor([] { return ToolDriver::jobRunning(); }, 10000);
-    }
-    ToolDriver::waitFor([] { return !ToolDriver::jobRunning(); }, 600000);
-    ToolDriver::settle();
+    ToolDriver::build(true, 600000);
     std::vector<std::string> lines = ToolDriver::items(ToolDriver::control(ID_OUTPUT_LIST));
     if (lines.empty())
         return "";
