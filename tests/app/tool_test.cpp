@@ -54,8 +54,12 @@ TEST_F(ToolTest, MissingModuleBeepsOnceAndStillRuns)
     // The loop runs: the worker's job ends and a close ends the program.
     WinPostMsg(client(), WM_CLOSE, nullptr, nullptr);
     ASSERT_TRUE(ended());
+    // The module's own beep sounds once; the dialog, its controls and the
+    // menu, missing with it, give the framework's warnings of their own.
     std::vector<AUTOBEEP> beeps = AutoQueryBeeps();
     EXPECT_EQ(std::count(beeps.begin(), beeps.end(), AUTOBEEP{880, 50}), 1);
+    EXPECT_EQ(beeps.front(), (AUTOBEEP{880, 50}));
+
 }
 
 TEST_F(ToolTest, ListsComeFromTheConfiguration)
@@ -210,6 +214,12 @@ TEST_F(BusyToolTest, OnlyCloseHelpAndMenuRespondWhileBuilding)
         EXPECT_FALSE(WinIsWindowEnabled(control(id))) << id;
     EXPECT_TRUE(WinIsWindowEnabled(control(ID_CLOSE)));
     EXPECT_TRUE(WinIsWindowEnabled(control(ID_HELP)));
+
+    // Help answers.
+    click(control(ID_HELP));
+    ASSERT_TRUE(waitFor([] { return helpWindow() != 0; }));
+    ASSERT_TRUE(AutoTypeKey(VK_ESC, 0, 0));
+    settle();
 
     // Typing into the disabled field changes nothing.
     click(control(ID_FORMAT_NAME));

@@ -144,6 +144,19 @@ HWND ToolDriver::aboutBox()
     return AutoFindWindow(HWND_DESKTOP, IDD_ABOUT, nullptr);
 }
 
+HWND ToolDriver::helpWindow()
+{
+    HWND main = frame();
+    HWND found = 0;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND w = WinGetNextWindow(e))
+        if (!found && main && w != main && WinIsWindowVisible(w) && WinQueryWindow(w, QW_OWNER) == main &&
+            w != aboutBox() && WinQueryWindow(w, QW_OWNER) != 0 && w != messageBox())
+            found = w;
+    WinEndEnumWindows(e);
+    return found;
+}
+
 HWND ToolDriver::topLevelTitled(const std::string& title)
 {
     HWND found = 0;

@@ -43,6 +43,8 @@ public:
     static HWND messageBox();
     static std::string messageBoxText();
     static HWND aboutBox();
+    // The help window: a visible top-level window the main window owns.
+    static HWND helpWindow();
     // A visible top-level window with that title.
     static HWND topLevelTitled(const std::string& title);
 

@@ -119,20 +119,10 @@ int runShots(const std::string& programDir, const std::string& outDir)
         }
 
         // The dialog's help panel.
-        std::string title = ToolDriver::text(ToolDriver::frame());
         ToolDriver::click(ToolDriver::control(ID_HELP));
-        HWND help = 0;
-        ToolDriver::waitFor([&] {
-            HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
-            while (HWND w = WinGetNextWindow(e))
-                if (!help && w != ToolDriver::frame() && WinIsWindowVisible(w) &&
-                    WinQueryWindow(w, QW_OWNER) == ToolDriver::frame())
-                    help = w;
-            WinEndEnumWindows(e);
-            return help != 0;
-        }, 10000);
+        ToolDriver::waitFor([] { return ToolDriver::helpWindow() != 0; }, 10000);
         ToolDriver::settle();
-        ok = writePng(help, outDir + "/help-2000-" + tag + ".png") && ok;
+        ok = writePng(ToolDriver::helpWindow(), outDir + "/help-2000-" + tag + ".png") && ok;
         AutoTypeKey(VK_ESC, 0, 0);
         ToolDriver::settle();
         driver.close();
