@@ -83,8 +83,24 @@ ULONG FormatDialog::evLBSelect(OListbox*)
 void FormatDialog::enableJobControls(BOOL enable)
 {
     OWindow* controls[] = {&output, &defaultLanguage, &secondLanguage, &formatName, &start, &languageDat};
+    HWND focus = WinQueryFocus(HWND_DESKTOP);
+    if (!enable) {
+        // A disabled control takes no keys: the focus waits on Close, the
+        // one button that matters during a build, and comes back afterwards.
+        parkedFocus = 0;
+        for (OWindow* control : controls)
+            if (control->handle() && control->handle() == focus)
+                parkedFocus = focus;
+    }
     for (OWindow* control : controls)
         WinEnableWindow(control->handle(), enable);
+    if (!enable && parkedFocus)
+        close.setFocus();
+    if (enable && parkedFocus) {
+        if (focus == close.handle())
+            WinSetFocus(HWND_DESKTOP, parkedFocus);
+        parkedFocus = 0;
+    }
 }
 
 ULONG FormatDialog::evButtonClicked(OButton* button)

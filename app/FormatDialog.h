@@ -52,4 +52,5 @@ private:
     OListbox defaultLanguage;
     OListbox secondLanguage;
     OEntryField formatName;
+    HWND parkedFocus = 0;  // the job control that had the focus when a build began
 };

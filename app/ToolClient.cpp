@@ -10,6 +10,10 @@
 ToolClient::ToolClient(ULONG id, OWindow* parent, ToolContext ctx) : OControl(id, parent), context(ctx)
 {
     context.client = this;
+    // Owned by the frame, so that keys nobody in the dialog uses (Alt+F4,
+    // F10) reach the frame and its menu.
+    if (parent)
+        setOwner(*parent);
 
     dialog = new FormatDialog(IDD_FORMAT, this, &context);
     addControl(dialog);

@@ -117,6 +117,7 @@ TEST_F(ToolTest, StartBuildsAndInstallsTheFormat)
         }
         for (ULONG id : {ID_OUTPUT_LIST, ID_DEFAULT_LANGUAGE, ID_SECOND_LANGUAGE, ID_FORMAT_NAME, ID_START, ID_LANGUAGE_DAT})
             EXPECT_TRUE(WinIsWindowEnabled(control(id))) << id;
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), control(ID_START));
         click(control(ID_CLOSE));
         ASSERT_TRUE(ended());
     }
@@ -214,6 +215,7 @@ TEST_F(BusyToolTest, OnlyCloseHelpAndMenuRespondWhileBuilding)
         EXPECT_FALSE(WinIsWindowEnabled(control(id))) << id;
     EXPECT_TRUE(WinIsWindowEnabled(control(ID_CLOSE)));
     EXPECT_TRUE(WinIsWindowEnabled(control(ID_HELP)));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), control(ID_CLOSE)) << "the focus left the disabled Start button";
 
     // Help answers.
     click(control(ID_HELP));
@@ -244,8 +246,8 @@ TEST_F(BusyToolTest, OnlyCloseHelpAndMenuRespondWhileBuilding)
 TEST_F(BusyToolTest, TwoQuickClosesRunTheHandshakeOnce)
 {
     startBusy();
-    WinPostMsg(client(), WM_CLOSE, nullptr, nullptr);
-    WinPostMsg(client(), WM_CLOSE, nullptr, nullptr);
+    ASSERT_TRUE(AutoClickWindow(control(ID_CLOSE), 1, 5, 5));
+    ASSERT_TRUE(AutoClickWindow(control(ID_CLOSE), 1, 5, 5));
     expectStoppedAndGone();
 }
 
