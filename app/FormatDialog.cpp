@@ -75,6 +75,13 @@ FormatDialog::NameCheck FormatDialog::checkFormatName(const char* text, char (&n
     return NameCheck::Valid;
 }
 
+OMsgResult FormatDialog::defaultWindowProc(const OMsg& msg)
+{
+    if (msg.msg() == WM_COMMAND)
+        return OMsgResult();
+    return ODialog::defaultWindowProc(msg);
+}
+
 ULONG FormatDialog::evLBSelect(OListbox*)
 {
     return 0;

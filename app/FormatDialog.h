@@ -20,6 +20,10 @@ public:
     FormatDialog(ULONG id, OWindow* parentAndOwner, ToolContext* context);
     ~FormatDialog() override;
 
+    // The dialog fills the main window for the program's whole run: the
+    // commands that would dismiss it (Esc, a close request) are dropped.
+    OMsgResult defaultWindowProc(const OMsg& msg) override;
+
     ULONG evButtonClicked(OButton* button) override;
     // Selections in the lists need nothing.
     ULONG evLBSelect(OListbox* listbox) override;

@@ -1,6 +1,7 @@
 #include "app/ToolApplication.h"
 
 #include "app/ToolContext.h"
+#include "app/ToolClient.h"
 #include "app/ToolFrame.h"
 #include "framework/core/OModule.h"
 #include "framework/services/OHelp.h"
@@ -89,8 +90,17 @@ void ToolApplication::run()
             translateMsg();
             dispatchMsg();
         }
-        if (quitPermitted)
-            return;
+        if (!quitPermitted)
+            continue;
+        // A WM_QUIT from anywhere but the handshake (a window's default
+        // close, say) must not take the windows from under a working
+        // worker: run the handshake now and leave once the worker is gone.
+        ToolClient* client = frame ? &frame->queryClient() : nullptr;
+        if (client && !client->isWorkerGone()) {
+            client->evClose();
+            continue;
+        }
+        return;
     }
 }
 

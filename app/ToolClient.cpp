@@ -27,7 +27,8 @@ ToolClient::ToolClient(ULONG id, OWindow* parent, ToolContext ctx) : OControl(id
     OUserEventHandler::handleEventsFor(this);
 
     auto* worker = new WorkerThread(&context);
-    worker->start();
+    if (worker->start() != 0)
+        workerGone = true;
     worker->postWorker(UM_LOAD_LANGUAGES, dialog->defaultLanguageList(), dialog->secondLanguageList());
 }
 
@@ -48,10 +49,15 @@ ULONG ToolClient::evClose()
     if (context.application)
         context.application->allowQuit();
     closing.store(true);
-    if (WorkerThread* worker = context.workerThread) {
-        if (WorkerWindow* window = worker->queryWorkerWindow())
-            window->stopForShutdown();
+    WorkerThread* worker = context.workerThread;
+    WorkerWindow* window = worker ? worker->queryWorkerWindow() : nullptr;
+    if (window) {
+        window->stopForShutdown();
         worker->postWorker(UM_SHUTDOWN, nullptr, nullptr);
+    } else {
+        // No worker to wait for: the handshake ends here.
+        workerGone = true;
+        WinPostMsg(hwnd_, WM_QUIT, nullptr, nullptr);
     }
     return 1;
 }
@@ -88,6 +94,7 @@ ULONG ToolClient::evUser(const OMsg& msg)
     case UM_SHUTDOWN:
         if (context.workerThread)
             context.workerThread->wait();
+        workerGone = true;
         WinPostMsg(hwnd_, WM_QUIT, nullptr, nullptr);
         break;
     default:

@@ -28,9 +28,12 @@ public:
     ToolContext* queryContext() { return &context; }
     // Set once the handshake has begun; build requests are refused from then on.
     bool isClosing() const { return closing.load(); }
+    // Set once the worker thread has ended (or never ran).
+    bool isWorkerGone() const { return workerGone; }
 
 private:
     FormatDialog* dialog = nullptr;
     ToolContext context;
     std::atomic<bool> closing{false};
+    bool workerGone = false;
 };

@@ -260,6 +260,24 @@ TEST_F(BusyToolTest, ExitCommandStopsTheWorkerFirst)
     expectStoppedAndGone();
 }
 
+TEST_F(BusyToolTest, AnyQuitStillEndsTheWorkerFirst)
+{
+    startBusy();
+    WinPostMsg(client(), WM_QUIT, nullptr, nullptr);
+    expectStoppedAndGone();
+}
+
+TEST_F(ToolTest, EscapeLeavesTheDialogInPlace)
+{
+    makeTree(true);
+    start();
+    click(control(ID_DEFAULT_LANGUAGE));
+    ASSERT_TRUE(AutoTypeKey(VK_ESC, 0, 0));
+    settle();
+    EXPECT_TRUE(WinIsWindowVisible(dialog()));
+    EXPECT_FALSE(finished());
+}
+
 TEST_F(ToolTest, ExitCommandWhileIdle)
 {
     makeTree(true);
