@@ -77,6 +77,15 @@ HWND checkedRadioOf(HWND hwnd)
     return first ? first : hwnd;
 }
 
+// Commands end a dialog of its own (a top-level window) or one that runs
+// modally. A dialog that fills part of another window stays: Esc or a
+// stray command must not make it vanish from its window.
+bool endsByCommands(HWND hwndDlg)
+{
+    const State* st = plat::frame::stateOf(hwndDlg);
+    return (st && st->run) || WinQueryWindow(hwndDlg, QW_PARENT) == HWND_DESKTOP;
+}
+
 bool sameGroup(HWND a, HWND b)
 {
     for (HWND h : ctl::groupOf(a))
@@ -192,7 +201,7 @@ bool dialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
             }
             return false;
         case VK_ESC:
-            if (!plain)
+            if (!plain || !endsByCommands(hwndDlg))
                 return false;
             WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             return true;
@@ -281,7 +290,11 @@ std::vector<BYTE> presParamsBlock(const std::vector<resmod::PresParam>& params)
 HWND createFrame(HWND hwndParent, HWND hwndOwner, PCSZ title, ULONG style, ULONG frameFlags, HMODULE hmod, ULONG id,
                  PVOID presParams)
 {
-    FRAMECDATA fcd{sizeof(FRAMECDATA), frameFlags & ~static_cast<ULONG>(FCF_MENU), 0, 0};
+    // The frame loads a template's menu (FCF_MENU) by the dialog's id from
+    // the dialog's module, as far as the record can name it.
+    if (hmod > 0xFFFF || id > 0xFFFF)
+        frameFlags &= ~static_cast<ULONG>(FCF_MENU);
+    FRAMECDATA fcd{sizeof(FRAMECDATA), frameFlags, static_cast<USHORT>(hmod), static_cast<USHORT>(id)};
     HWND hwnd = WinCreateWindow(hwndParent ? hwndParent : HWND_DESKTOP, WC_ID(WC_FRAME), title,
                                 style & ~WS_VISIBLE, 0, 0, 0, 0, hwndOwner, HWND_TOP, id, &fcd, presParams);
     State* st = plat::frame::stateOf(hwnd);
@@ -462,10 +475,12 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2)
             return MRFROMLONG(TRUE);
         break;
     case WM_COMMAND:
-        WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
+        if (dialog::endsByCommands(hwndDlg))
+            WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
         return nullptr;
     case WM_CLOSE:
-        WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        if (dialog::endsByCommands(hwndDlg))
+            WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
         return nullptr;
     default:
         break;

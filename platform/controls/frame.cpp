@@ -12,6 +12,7 @@
 #include "platform/window/wm.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 // The menu control provides WinLoadMenu; until it is linked in, a frame
@@ -22,7 +23,7 @@ namespace plat::frame {
 
 namespace {
 
-SystemMenuHook g_systemMenuHook = nullptr;
+std::atomic<SystemMenuHook> g_systemMenuHook{nullptr};
 
 struct Controls {
     HWND sysmenu = 0;
@@ -211,10 +212,10 @@ void createFrameControls(HWND hwnd, State* st, PCSZ title)
     // Scroll bars exist once their control is registered; without it the
     // frame does without them.
     if (st->flags & FCF_VERTSCROLL)
-        WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis | 0x0001 /* SBS_VERT */, 0, 0, 0, 0, hwnd, HWND_TOP,
+        WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis | SBS_VERT, 0, 0, 0, 0, hwnd, HWND_TOP,
                         FID_VERTSCROLL, nullptr, nullptr);
     if (st->flags & FCF_HORZSCROLL)
-        WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis, 0, 0, 0, 0, hwnd, HWND_TOP, FID_HORZSCROLL, nullptr,
+        WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis | SBS_HORZ, 0, 0, 0, 0, hwnd, HWND_TOP, FID_HORZSCROLL, nullptr,
                         nullptr);
     if ((st->flags & FCF_MENU) && WinLoadMenu) {
         HWND menu = WinLoadMenu(hwnd, st->hmod, st->idResources);
@@ -228,11 +229,11 @@ void createFrameControls(HWND hwnd, State* st, PCSZ title)
 // further down and to the right.
 void shellPosition(HWND hwnd)
 {
-    static LONG cascade = 0;
+    static std::atomic<LONG> cascade{0};
     LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     LONG cx = sx * 3 / 4, cy = sy * 3 / 4;
-    LONG step = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) * (cascade++ % 8);
+    LONG step = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) * (cascade.fetch_add(1) % 8);
     WinSetWindowPos(hwnd, 0, sx / 8 + step, sy / 8 + (sy / 8 - step), cx, cy, SWP_MOVE | SWP_SIZE);
 }
 
@@ -370,7 +371,9 @@ void setTitleText(HWND hwnd)
         WinSetWindowText(tb, ctl::windowText(hwnd).c_str());
 }
 
-// The focus that a frame passes on when it gets it itself.
+// The focus that a frame passes on when it gets it itself: a dialog's
+// control, or the client. A client that holds a dialog (the usual way of
+// filling a main window) hands it on to that dialog's control.
 HWND focusTarget(HWND hwnd, const State* st)
 {
     if (st->dialog) {
@@ -379,7 +382,21 @@ HWND focusTarget(HWND hwnd, const State* st)
             return f;
         return WinEnumDlgItem(hwnd, 0, FALSE, FALSE);
     }
-    return WinWindowFromID(hwnd, FID_CLIENT);
+    HWND client = WinWindowFromID(hwnd, FID_CLIENT);
+    if (!client)
+        return 0;
+    HENUM e = WinBeginEnumWindows(client);
+    HWND target = client;
+    for (HWND child; (child = WinGetNextWindow(e)) != 0;) {
+        const State* cs = stateOf(child);
+        if (cs && cs->dialog && WinIsWindowVisible(child)) {
+            if (HWND inner = focusTarget(child, cs))
+                target = inner;
+            break;
+        }
+    }
+    WinEndEnumWindows(e);
+    return target;
 }
 
 MRESULT sysCommand(HWND hwnd, State* st, USHORT cmd)
@@ -398,8 +415,8 @@ MRESULT sysCommand(HWND hwnd, State* st, USHORT cmd)
         WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
         break;
     case SC_SYSMENU:
-        if (g_systemMenuHook)
-            g_systemMenuHook(hwnd, WinWindowFromID(hwnd, FID_SYSMENU));
+        if (SystemMenuHook hook = g_systemMenuHook.load())
+            hook(hwnd, WinWindowFromID(hwnd, FID_SYSMENU));
         break;
     case SC_MOVE:
     case SC_SIZE: {
@@ -577,6 +594,12 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if ((fl & KC_VIRTUALKEY) && vk == VK_F10)
             if (HWND menu = WinWindowFromID(hwnd, FID_MENU))
                 return WinSendMsg(menu, msg, mp1, mp2);
+        // Alt with a letter opens the bar's item with that mnemonic; keys
+        // the bar does not know go on as before.
+        if ((fl & KC_ALT) && (fl & KC_CHAR) && !(fl & KC_CTRL))
+            if (HWND menu = WinWindowFromID(hwnd, FID_MENU))
+                if (WinSendMsg(menu, msg, mp1, mp2))
+                    return MRFROMLONG(TRUE);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
     case WM_CLOSE: {

@@ -4,9 +4,9 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
+#include "platform/controls/ctlutil.h"
 #include "platform/controls/framestate.h"
 #include "platform/controls/look.h"
-#include "platform/kernel/codepage.h"
 #include "platform/kernel/module.h"
 #include "platform/window/wm.h"
 
@@ -68,8 +68,7 @@ struct Menu {
 
 bool isMenuWindow(HWND hwnd)
 {
-    char name[8];
-    return WinQueryClassName(hwnd, sizeof name, name) == 2 && name[0] == '#' && name[1] == '4';
+    return plat::ctl::isClass(hwnd, "#4");
 }
 
 // The record of a menu window of this thread; null for anything else, so
@@ -128,42 +127,11 @@ std::string_view accelOf(const std::string& text)
     return tab == std::string::npos ? std::string_view() : std::string_view(text).substr(tab + 1);
 }
 
-// Upper case of a code-page letter, for comparing mnemonics.
-unsigned char foldCase(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    char32_t u = cp850::toUnicode(c);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) {
-        int upper = cp850::fromUnicode(u - 0x20);
-        if (upper >= 0)
-            return static_cast<unsigned char>(upper);
-    }
-    return c;
-}
-
-// The character after the first single "~", or 0.
-unsigned char mnemonicOf(const Item& it)
-{
-    std::string_view label = labelOf(it.text);
-    for (size_t i = 0; i + 1 < label.size(); ++i) {
-        if (label[i] != '~')
-            continue;
-        if (label[i + 1] != '~')
-            return static_cast<unsigned char>(label[i + 1]);
-        ++i;
-    }
-    return 0;
-}
-
 int mnemonicIndex(const Menu& m, unsigned char ch)
 {
-    unsigned char want = foldCase(ch);
-    for (size_t i = 0; i < m.items.size(); ++i) {
-        unsigned char mn = mnemonicOf(m.items[i]);
-        if (mn && canHighlight(m.items[i]) && foldCase(mn) == want)
+    for (size_t i = 0; i < m.items.size(); ++i)
+        if (canHighlight(m.items[i]) && plat::ctl::matchesMnemonic(std::string(labelOf(m.items[i].text)), ch))
             return static_cast<int>(i);
-    }
     return -1;
 }
 
@@ -321,8 +289,7 @@ RECTL itemRect(HWND hwnd, Menu& m, int i)
 int itemAt(HWND hwnd, Menu& m, POINTL p)
 {
     for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
-        RECTL r = itemRect(hwnd, m, i);
-        if (p.x >= r.xLeft && p.x < r.xRight && p.y >= r.yBottom && p.y < r.yTop)
+        if (plat::ctl::contains(itemRect(hwnd, m, i), p))
             return i;
     }
     return -1;
@@ -519,6 +486,18 @@ void constrain(LONG& x, LONG& top, LONG cx, LONG cy)
     top = std::min(screenCy, std::max(top, cy));
 }
 
+// A pull-down or pop-up about to open: a top-level window laid out in
+// columns, nothing highlighted.
+void prepareToShow(HWND hwnd, Menu& m)
+{
+    if (WinQueryWindow(hwnd, QW_PARENT) != HWND_DESKTOP)
+        WinSetParent(hwnd, HWND_DESKTOP, FALSE);
+    WinSetWindowULong(hwnd, QWL_STYLE, WinQueryWindowULong(hwnd, QWL_STYLE) & ~MS_ACTIONBAR);
+    m.selected = -1;
+    m.laidOut = false;
+    ensureLayout(hwnd, m);
+}
+
 // Opens the pull-down of item `index` of the menu at `level`.
 bool openSubmenu(Session& s, size_t level, int index, bool selectFirst)
 {
@@ -539,12 +518,7 @@ bool openSubmenu(Session& s, size_t level, int index, bool selectFirst)
     Menu* sm = localMenu(sub);
     if (!s.running || !sm || !validIndex(m, index) || m->items[index].sub != sub || s.open.size() != level + 1)
         return false;
-    if (WinQueryWindow(sub, QW_PARENT) != HWND_DESKTOP)
-        WinSetParent(sub, HWND_DESKTOP, FALSE);
-    WinSetWindowULong(sub, QWL_STYLE, WinQueryWindowULong(sub, QWL_STYLE) & ~MS_ACTIONBAR);
-    sm->selected = -1;
-    sm->laidOut = false;
-    ensureLayout(sub, *sm);
+    prepareToShow(sub, *sm);
     RECTL ir = itemRect(hwnd, *m, index);
     WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&ir), 2);
     const LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
@@ -612,6 +586,16 @@ void activate(Session& s, size_t level, int index, bool mouse)
         choose(s, level, index, mouse);
 }
 
+// Highlights item `index` of the action bar, closing the pull-down of the
+// one before; with `open` its own pull-down opens.
+void switchBarItem(Session& s, int index, bool open, bool selectFirst)
+{
+    closeFrom(s, 1);
+    highlight(s, s.root, index);
+    if (open)
+        openSubmenu(s, 0, index, selectFirst);
+}
+
 // Moves the action bar's highlight by `step` and opens the new item's
 // pull-down when one was open.
 void moveInBar(Session& s, int step, bool reopen)
@@ -620,12 +604,8 @@ void moveInBar(Session& s, int step, bool reopen)
     if (!bar)
         return;
     int next = nextHighlight(*bar, bar->selected, step);
-    if (next < 0)
-        return;
-    closeFrom(s, 1);
-    highlight(s, s.root, next);
-    if (reopen)
-        openSubmenu(s, 0, next, true);
+    if (next >= 0)
+        switchBarItem(s, next, reopen, true);
 }
 
 void onKey(Session& s, MPARAM mp1, MPARAM mp2)
@@ -718,7 +698,7 @@ Hit hitTest(Session& s, POINTL desktop)
         RECTL r{};
         if (!WinMapWindowPoints(HWND_DESKTOP, h, &p, 1) || !WinQueryWindowRect(h, &r))
             continue;
-        if (p.x < r.xLeft || p.x >= r.xRight || p.y < r.yBottom || p.y >= r.yTop)
+        if (!plat::ctl::contains(r, p))
             continue;
         Menu* m = localMenu(h);
         return Hit{k, m ? itemAt(h, *m, p) : -1};
@@ -726,24 +706,27 @@ Hit hitTest(Session& s, POINTL desktop)
     return Hit{};
 }
 
+// The record of the menu holding the item hit; null when no item was hit.
+Menu* hitMenu(Session& s, Hit h)
+{
+    if (h.level < 0 || h.index < 0 || h.level >= static_cast<int>(s.open.size()))
+        return nullptr;
+    Menu* m = localMenu(s.open[h.level]);
+    return validIndex(m, h.index) ? m : nullptr;
+}
+
 // The pointer is over item `h`: the highlight follows it and pull-downs
 // open under it.
 void track(Session& s, Hit h)
 {
-    if (h.level < 0 || h.index < 0)
-        return;
-    const HWND hwnd = s.open[h.level];
-    Menu* m = localMenu(hwnd);
-    if (!validIndex(m, h.index))
+    Menu* m = hitMenu(s, h);
+    if (!m)
         return;
     if (s.bar && h.level == 0) {
         // Sliding along the bar switches pull-downs only while one is open
         // or the button is held.
-        if (h.index == m->selected || (s.open.size() == 1 && !s.pressed))
-            return;
-        closeFrom(s, 1);
-        highlight(s, hwnd, h.index);
-        openSubmenu(s, 0, h.index, false);
+        if (h.index != m->selected && (s.open.size() > 1 || s.pressed))
+            switchBarItem(s, h.index, true, false);
         return;
     }
     if (!canHighlight(m->items[h.index]))
@@ -753,7 +736,7 @@ void track(Session& s, Hit h)
         return;
     }
     closeFrom(s, h.level + 1);
-    highlight(s, hwnd, h.index);
+    highlight(s, s.open[h.level], h.index);
     openSubmenu(s, h.level, h.index, false);
 }
 
@@ -764,21 +747,15 @@ void press(Session& s, Hit h)
     s.moved = false;
     s.pressLevel = h.level;
     s.pressIndex = h.index;
-    if (h.index < 0)
-        return;
-    const HWND hwnd = s.open[h.level];
-    Menu* m = localMenu(hwnd);
-    if (!validIndex(m, h.index))
+    Menu* m = hitMenu(s, h);
+    if (!m)
         return;
     if (s.bar && h.level == 0) {
         // A second click on the item whose pull-down is open closes it.
-        if (s.open.size() > 1 && m->selected == h.index) {
+        if (s.open.size() > 1 && m->selected == h.index)
             endSession(s);
-            return;
-        }
-        closeFrom(s, 1);
-        highlight(s, hwnd, h.index);
-        openSubmenu(s, 0, h.index, false);
+        else
+            switchBarItem(s, h.index, true, false);
         return;
     }
     track(s, h);
@@ -790,10 +767,8 @@ void release(Session& s, Hit h)
     const bool inherited = s.inherited;
     s.pressed = false;
     s.inherited = false;
-    if (!wasPressed || h.level < 0 || h.index < 0 || (inherited && !s.moved))
-        return;
-    Menu* m = localMenu(s.open[h.level]);
-    if (!validIndex(m, h.index) || (m->items[h.index].style & MIS_SUBMENU))
+    Menu* m = hitMenu(s, h);
+    if (!wasPressed || !m || (inherited && !s.moved) || (m->items[h.index].style & MIS_SUBMENU))
         return;  // a pull-down stays open for clicking
     if (s.bar && h.level == 0 && (s.pressLevel != 0 || s.pressIndex != h.index))
         return;  // a command on the bar needs press and release on it
@@ -841,7 +816,7 @@ void onMouse(Session& s, const QMSG& q)
     const int button = mouseButton(q.msg);
     if (q.msg != WM_MOUSEMOVE && button == 0)
         return;  // click and drag messages made from the buttons
-    POINTL p{static_cast<SHORT>(SHORT1FROMMP(q.mp1)), static_cast<SHORT>(SHORT2FROMMP(q.mp1))};
+    POINTL p = plat::ctl::mousePoint(q.mp1);
     if (!WinMapWindowPoints(q.hwnd, HWND_DESKTOP, &p, 1))
         return;
     const Hit h = hitTest(s, p);
@@ -1281,8 +1256,7 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_BUTTON1DBLCLK: {
         if (!isBar(hwnd) || t_session)
             return MRFROMLONG(TRUE);
-        POINTL p{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
-        int i = itemAt(hwnd, *m, p);
+        int i = itemAt(hwnd, *m, plat::ctl::mousePoint(mp1));
         if (i >= 0 && canHighlight(m->items[i]))
             runBar(hwnd, i, false, true);
         return MRFROMLONG(TRUE);
@@ -1371,12 +1345,7 @@ bool showPopup(Session& s, POINTL at, LONG idItem, ULONG fs)
     Menu* m = localMenu(hwnd);
     if (!m)
         return false;
-    if (WinQueryWindow(hwnd, QW_PARENT) != HWND_DESKTOP)
-        WinSetParent(hwnd, HWND_DESKTOP, FALSE);
-    WinSetWindowULong(hwnd, QWL_STYLE, WinQueryWindowULong(hwnd, QWL_STYLE) & ~MS_ACTIONBAR);
-    m->selected = -1;
-    m->laidOut = false;
-    ensureLayout(hwnd, *m);
+    prepareToShow(hwnd, *m);
     LONG left = at.x, top = at.y;
     const int preselect = (fs & (PU_SELECTITEM | PU_POSITIONONITEM)) ? indexOf(*m, static_cast<USHORT>(idItem)) : -1;
     if ((fs & PU_POSITIONONITEM) && preselect >= 0) {

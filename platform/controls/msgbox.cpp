@@ -173,6 +173,8 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
     const LONG iconSize = icon ? WinQuerySysValue(HWND_DESKTOP, SV_CXICON) : 0;
     const LONG maxWidth = std::max<LONG>(240, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 3);
     Measure m = measure(textWnd, text, buttons, maxWidth);
+    // A text longer than the screen is cut, so that the buttons stay on it.
+    m.textCy = std::min(m.textCy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) * 2 / 3);
     const LONG count = static_cast<LONG>(buttons.size()) + ((flStyle & MB_HELP) ? 1 : 0);
     const LONG rowCx = count * m.buttonCx + (count - 1) * gap;
     const LONG contentCx = std::max(rowCx, (icon ? iconSize + gap : 0) + m.textCx);

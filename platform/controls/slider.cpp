@@ -4,6 +4,7 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
+#include "platform/controls/ctlutil.h"
 #include "platform/controls/look.h"
 #include "platform/window/wm.h"
 
@@ -319,28 +320,18 @@ void paint(HWND hwnd, Slider& s)
 // ---------------------------------------------------------------------------
 // Mouse and keyboard.
 
-bool inside(const RECTL& r, POINTL p)
-{
-    return p.x >= r.xLeft && p.x < r.xRight && p.y >= r.yBottom && p.y < r.yTop;
-}
-
-POINTL pointOf(MPARAM mp1)
-{
-    return POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
-}
-
 void buttonDown(HWND hwnd, Slider& s, POINTL p)
 {
     WinSetFocus(HWND_DESKTOP, hwnd);
     if (styleOf(hwnd) & SLS_READONLY)
         return;
     const Geometry g = geometryOf(hwnd, s);
-    if (g.buttonStart >= 0 && (inside(g.button(0), p) || inside(g.button(1), p))) {
-        step(hwnd, s, awayFromHome(hwnd, inside(g.button(1), p) ? 1 : -1));
+    if (g.buttonStart >= 0 && (plat::ctl::contains(g.button(0), p) || plat::ctl::contains(g.button(1), p))) {
+        step(hwnd, s, awayFromHome(hwnd, plat::ctl::contains(g.button(1), p) ? 1 : -1));
         return;
     }
     const LONG pels = armPels(s, g);
-    if (inside(g.arm(pels), p)) {
+    if (plat::ctl::contains(g.arm(pels), p)) {
         s.dragging = true;
         s.grab = g.alongOf(p) - g.centreAt(pels);
         s.dragStart = pels;
@@ -564,17 +555,17 @@ MRESULT sliderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
         if (!s->dragging)
-            buttonDown(hwnd, *s, pointOf(mp1));
+            buttonDown(hwnd, *s, plat::ctl::mousePoint(mp1));
         return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
         if (s->dragging) {
-            drag(hwnd, *s, pointOf(mp1));
+            drag(hwnd, *s, plat::ctl::mousePoint(mp1));
             return MRFROMLONG(TRUE);
         }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1UP:
         if (s->dragging) {
-            drag(hwnd, *s, pointOf(mp1));
+            drag(hwnd, *s, plat::ctl::mousePoint(mp1));
             endDrag(hwnd, *s);
         }
         return MRFROMLONG(TRUE);

@@ -4,6 +4,7 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
+#include "platform/controls/ctlutil.h"
 #include "platform/controls/look.h"
 #include "platform/window/wm.h"
 
@@ -59,12 +60,6 @@ struct Spin {
 Spin* stateOf(HWND hwnd)
 {
     return static_cast<Spin*>(WinQueryWindowPtr(hwnd, kStateWord));
-}
-
-bool isSpinWindow(HWND hwnd)
-{
-    char name[8];
-    return WinQueryClassName(hwnd, sizeof name, name) == 3 && std::strcmp(name, "#32") == 0;
 }
 
 ULONG styleOf(HWND hwnd)
@@ -278,11 +273,6 @@ Parts partsOf(HWND hwnd)
     return p;
 }
 
-bool inside(const RECTL& r, POINTL p)
-{
-    return p.x >= r.xLeft && p.x < r.xRight && p.y >= r.yBottom && p.y < r.yTop;
-}
-
 ULONG justification(HWND hwnd)
 {
     switch (styleOf(hwnd) & SPBS_JUSTCENTER) {
@@ -384,7 +374,7 @@ void paint(HWND hwnd, Spin& s)
 HWND arrowTarget(HWND hwnd)
 {
     HWND focus = WinQueryFocus(HWND_DESKTOP);
-    if (focus && focus != hwnd && isSpinWindow(focus) &&
+    if (focus && focus != hwnd && plat::ctl::isClass(focus, "#32") &&
         HWNDFROMMP(WinSendMsg(focus, kSpbQueryMaster, nullptr, nullptr)) == hwnd)
         return focus;
     return hwnd;
@@ -414,13 +404,13 @@ void releaseArrow(HWND hwnd, Spin& s)
 void buttonDown(HWND hwnd, Spin& s, POINTL pt)
 {
     const Parts p = partsOf(hwnd);
-    const bool onArrow = inside(p.up, pt) || inside(p.down, pt);
+    const bool onArrow = plat::ctl::contains(p.up, pt) || plat::ctl::contains(p.down, pt);
     if (onArrow) {
         // A servant of ours keeps the focus: the arrows are its arrows.
         s.heldTarget = arrowTarget(hwnd);
         if (s.heldTarget == hwnd)
             WinSetFocus(HWND_DESKTOP, hwnd);
-        s.held = inside(p.up, pt) ? 1 : -1;
+        s.held = plat::ctl::contains(p.up, pt) ? 1 : -1;
         s.heldSteps = 0;
         WinSetCapture(HWND_DESKTOP, hwnd);
         WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -429,7 +419,7 @@ void buttonDown(HWND hwnd, Spin& s, POINTL pt)
         return;
     }
     WinSetFocus(HWND_DESKTOP, hwnd);
-    if (!inside(p.field, pt) || (styleOf(hwnd) & SPBS_READONLY))
+    if (!plat::ctl::contains(p.field, pt) || (styleOf(hwnd) & SPBS_READONLY))
         return;
     // The caret goes to the character boundary nearest the click.
     HPS hps = WinGetPS(hwnd);
@@ -564,7 +554,7 @@ MRESULT spinProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
-        buttonDown(hwnd, *s, POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))});
+        buttonDown(hwnd, *s, plat::ctl::mousePoint(mp1));
         return MRFROMLONG(TRUE);
     case WM_BUTTON1UP:
         releaseArrow(hwnd, *s);
@@ -625,7 +615,7 @@ MRESULT spinProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case SPBM_SETMASTER: {
         HWND master = HWNDFROMMP(mp1);
-        if (master && (master == hwnd || !isSpinWindow(master)))
+        if (master && (master == hwnd || !plat::ctl::isClass(master, "#32")))
             return MRFROMLONG(FALSE);
         s->master = master;
         return MRFROMLONG(TRUE);

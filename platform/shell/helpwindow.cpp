@@ -1,6 +1,7 @@
-// The help window: frame, client (button row and the page's frame) and the
-// page view. One HelpWindow object serves all three windows; each keeps the
-// object in window word 0.
+// The help window: a frame control with title bar and sizing border, our
+// client (button row and the page's frame, the scroll bar) and the page
+// view. One HelpWindow object serves the client and the view; each keeps it
+// in window word 0.
 #include "platform/shell/helpwindow.h"
 
 #include "platform/api/ctl.h"
@@ -21,7 +22,6 @@ namespace {
 
 namespace look = plat::look;
 
-constexpr PCSZ kFrameClass = "ZlHelpFrame";
 constexpr PCSZ kClientClass = "ZlHelpClient";
 constexpr PCSZ kViewClass = "ZlHelpView";
 constexpr ULONG kViewId = 1;
@@ -31,8 +31,6 @@ constexpr ULONG kScrollBarId = 2;
 constexpr LONG kDefaultWidth = 560;
 constexpr LONG kDefaultHeight = 460;
 constexpr LONG kPlacementGap = 8;       // from the window help is given for
-constexpr LONG kBorder = 4;             // our own frame's border
-constexpr LONG kTitleHeight = 22;
 constexpr LONG kToolbarHeight = 36;
 constexpr LONG kButtonHeight = 24;
 constexpr LONG kButtonGap = 6;
@@ -46,8 +44,6 @@ constexpr LONG kFocusPad = 2;
 // Colours beyond the system colours.
 constexpr LONG kLinkColour = 0x0033AA;
 constexpr LONG kHeadingColour = 0x1F3864;
-
-constexpr const char* kTitleBarFont = "9.Helv.Bold";
 
 const char* fontOf(TextStyle style)
 {
@@ -144,18 +140,11 @@ RECTL windowRect(HWND hwnd)
     return r;
 }
 
+// The help window draws in the system's colours: it is the help manager's,
+// and does not take the colours the owning program set for its windows.
 LONG systemColour(LONG sysColour)
 {
     return WinQuerySysColor(HWND_DESKTOP, sysColour, 0);
-}
-
-// The frame's close box, in frame coordinates.
-RECTL closeBoxRect(const RECTL& frame)
-{
-    const LONG size = kTitleHeight - 6;
-    const LONG top = frame.yTop - kBorder - 3;
-    const LONG right = frame.xRight - kBorder - 3;
-    return RECTL{right - size, top - size, right, top};
 }
 
 void drawButtonFace(HPS hps, const RECTL& r, bool pressed)
@@ -239,7 +228,6 @@ void HelpWindow::dismiss()
         WinDestroyWindow(frame_);
     frame_ = client_ = view_ = scrollBar_ = 0;
     pressedButton_ = pressedLink_ = -1;
-    closeBoxPressed_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -248,17 +236,17 @@ void HelpWindow::dismiss()
 bool HelpWindow::createWindows()
 {
     const HAB hab = WinQueryAnchorBlock(instance_);
-    if (!WinRegisterClass(hab, kFrameClass, windowProc<&HelpWindow::frameMessage>, CS_CLIPCHILDREN, sizeof(void*)) ||
-        !WinRegisterClass(hab, kClientClass, windowProc<&HelpWindow::clientMessage>, CS_CLIPCHILDREN,
+    if (!WinRegisterClass(hab, kClientClass, windowProc<&HelpWindow::clientMessage>, CS_CLIPCHILDREN,
                           sizeof(void*)) ||
         !WinRegisterClass(hab, kViewClass, windowProc<&HelpWindow::viewMessage>, 0, sizeof(void*)))
         return false;
     const RECTL r = placement();
+    // Owned by the program's window, so that it stays above it.
     const HWND owner = topLevelOnDesktop(settings_.relativeWindow != 0 ? settings_.relativeWindow
                                                                       : settings_.activeWindow);
-    ownFrame_ = true;
-    frame_ = WinCreateWindow(HWND_DESKTOP, kFrameClass, "", WS_CLIPCHILDREN, r.xLeft, r.yBottom,
-                             r.xRight - r.xLeft, r.yTop - r.yBottom, owner, HWND_TOP, 0, this, nullptr);
+    FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_SIZEBORDER, 0, 0};
+    frame_ = WinCreateWindow(HWND_DESKTOP, WC_ID(WC_FRAME), "", WS_CLIPCHILDREN, r.xLeft, r.yBottom,
+                             r.xRight - r.xLeft, r.yTop - r.yBottom, owner, HWND_TOP, 0, &fcd, nullptr);
     if (frame_ == 0)
         return false;
     client_ = WinCreateWindow(frame_, kClientClass, "", WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, frame_, HWND_TOP,
@@ -266,19 +254,15 @@ bool HelpWindow::createWindows()
     view_ = client_ != 0 ? WinCreateWindow(client_, kViewClass, "", WS_VISIBLE, 0, 0, 0, 0, client_, HWND_TOP,
                                            kViewId, this, nullptr)
                          : 0;
-    if (view_ == 0) {
+    scrollBar_ = view_ != 0 ? WinCreateWindow(client_, WC_ID(WC_SCROLLBAR), "", WS_VISIBLE | SBS_VERT, 0, 0, 0, 0,
+                                              client_, HWND_TOP, kScrollBarId, nullptr, nullptr)
+                            : 0;
+    if (scrollBar_ == 0) {
         dismiss();
         return false;
     }
-    // A scroll bar when the layer has the control.
-    CLASSINFO info{};
-    if (WinQueryClassInfo(hab, "#8", &info))
-        scrollBar_ = WinCreateWindow(client_, WC_ID(WC_SCROLLBAR), "", WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, client_,
-                                     HWND_TOP, kScrollBarId, nullptr, nullptr);
-    // The frame's WM_SIZE came before its client existed.
-    RECTL f = windowRect(frame_);
-    WinSetWindowPos(client_, 0, kBorder, kBorder, f.xRight - 2 * kBorder, f.yTop - 2 * kBorder - kTitleHeight,
-                    SWP_MOVE | SWP_SIZE);
+    // The frame places its client.
+    WinSendMsg(frame_, WM_UPDATEFRAME, MPVOID, MPVOID);
     return true;
 }
 
@@ -306,64 +290,14 @@ RECTL HelpWindow::placement() const
     return RECTL{x, y, x + cx, y + cy};
 }
 
+// The frame goes with its client: a client destroyed means a window closed.
 void HelpWindow::forgetWindow(HWND hwnd)
 {
     WinSetWindowPtr(hwnd, 0, nullptr);
-    if (hwnd == frame_)
-        frame_ = 0;
-    else if (hwnd == client_)
-        client_ = scrollBar_ = 0;
+    if (hwnd == client_)
+        frame_ = client_ = scrollBar_ = 0;
     else if (hwnd == view_)
         view_ = 0;
-}
-
-MRESULT HelpWindow::frameMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    switch (msg) {
-    case WM_SIZE:
-        if (client_ != 0)
-            WinSetWindowPos(client_, 0, kBorder, kBorder, SHORT1FROMMP(mp2) - 2 * kBorder,
-                            SHORT2FROMMP(mp2) - 2 * kBorder - kTitleHeight, SWP_MOVE | SWP_SIZE);
-        return MRFROMLONG(0);
-    case WM_PAINT:
-        paintFrame(hwnd);
-        return MRFROMLONG(0);
-    case WM_ACTIVATE: {
-        active_ = SHORT1FROMMP(mp1) != 0;
-        RECTL r = windowRect(hwnd);
-        RECTL title{kBorder, r.yTop - kBorder - kTitleHeight, r.xRight - kBorder, r.yTop - kBorder};
-        WinInvalidateRect(hwnd, &title, FALSE);
-        return MRFROMLONG(0);
-    }
-    case WM_BUTTON1DOWN: {
-        if (inside(closeBoxRect(windowRect(hwnd)), mousePoint(mp1))) {
-            closeBoxPressed_ = true;
-            WinSetCapture(HWND_DESKTOP, hwnd);
-            WinInvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return MRFROMLONG(TRUE);
-    }
-    case WM_BUTTON1UP:
-        if (closeBoxPressed_) {
-            closeBoxPressed_ = false;
-            WinSetCapture(HWND_DESKTOP, 0);
-            WinInvalidateRect(hwnd, nullptr, FALSE);
-            if (inside(closeBoxRect(windowRect(hwnd)), mousePoint(mp1)))
-                WinPostMsg(client_, WM_CLOSE, MPVOID, MPVOID);
-        }
-        return MRFROMLONG(TRUE);
-    case WM_CLOSE:
-        if (client_ != 0)
-            WinSendMsg(client_, WM_CLOSE, MPVOID, MPVOID);
-        return MRFROMLONG(0);
-    case WM_CHAR:
-    case WM_HELP:
-        // Keys the page does not use stay in the help window: the program
-        // that owns it is not asked about them.
-        return MRFROMLONG(FALSE);
-    default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
 }
 
 MRESULT HelpWindow::clientMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -429,6 +363,16 @@ MRESULT HelpWindow::clientMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return MRFROMLONG(0);
     }
+    case WM_SETFOCUS:
+        // The frame hands the focus to its client; the page takes it.
+        if (SHORT1FROMMP(mp2) && view_ != 0)
+            WinSetFocus(HWND_DESKTOP, view_);
+        return MRFROMLONG(0);
+    case WM_CHAR:
+    case WM_HELP:
+        // Keys the page does not use stay in the help window: the program
+        // that owns it is not asked about them.
+        return MRFROMLONG(FALSE);
     case WM_CLOSE:
         close();
         return MRFROMLONG(0);
@@ -542,6 +486,11 @@ bool HelpWindow::viewKey(USHORT flags, USHORT vkey, USHORT ch)
     switch (vkey) {
     case VK_ESC:
         WinPostMsg(client_, WM_CLOSE, MPVOID, MPVOID);
+        return true;
+    case VK_F1 + 3:  // F4
+        if (!alt)
+            return false;
+        WinPostMsg(frame_, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
         return true;
     case VK_TAB:
         moveFocus((flags & KC_SHIFT) == 0);
@@ -670,7 +619,7 @@ void HelpWindow::layoutClient()
 
     viewArea_ = RECTL{kViewMargin, kViewMargin, c.xRight - kViewMargin, c.yTop - kToolbarHeight};
     const LONG inner = kViewFrame;
-    LONG barWidth = scrollBar_ != 0 ? WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) : 0;
+    LONG barWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
     LONG viewWidth = std::max<LONG>(0, viewArea_.xRight - viewArea_.xLeft - 2 * inner - barWidth);
     LONG viewHeight = std::max<LONG>(0, viewArea_.yTop - viewArea_.yBottom - 2 * inner);
     if (view_ != 0)
@@ -689,7 +638,6 @@ void HelpWindow::updateTitle()
     if (!text_.title.empty())
         title += (title.empty() ? "" : " - ") + text_.title;
     WinSetWindowText(frame_, title.c_str());
-    WinInvalidateRect(frame_, nullptr, FALSE);
 }
 
 // Positions in 16-bit units of the scroll bar: pels, or more per unit for a
@@ -757,48 +705,12 @@ bool HelpWindow::linkPoint(size_t link, POINTL& point) const
 // ---------------------------------------------------------------------------
 // Painting.
 
-void HelpWindow::paintFrame(HWND hwnd)
-{
-    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    look::prepareSpace(hwnd, hps);
-    const RECTL r = windowRect(hwnd);
-    look::drawOutline(hps, r, systemColour(SYSCLR_WINDOWFRAME));
-    RECTL inner = look::drawFrame(hps, RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1}, true, 1);
-    look::fillRect(hps, inner, systemColour(SYSCLR_DIALOGBACKGROUND));
-
-    RECTL title{kBorder, r.yTop - kBorder - kTitleHeight, r.xRight - kBorder, r.yTop - kBorder};
-    look::fillRect(hps, title, systemColour(active_ ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
-    const RECTL box = closeBoxRect(r);
-    char text[256] = {};
-    WinQueryWindowText(hwnd, sizeof text, text);
-    plat::setFontNameSize(hps, kTitleBarFont);
-    RECTL textRect{title.xLeft + 6, title.yBottom, box.xLeft - 4, title.yTop};
-    WinDrawText(hps, -1, text, &textRect, systemColour(active_ ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT),
-                0, DT_LEFT | DT_VCENTER);
-
-    // The close box: a small button with a cross.
-    drawButtonFace(hps, box, closeBoxPressed_);
-    const LONG shift = closeBoxPressed_ ? 1 : 0;
-    GpiSetColor(hps, systemColour(SYSCLR_WINDOWTEXT));
-    for (LONG d = 0; d < 2; ++d) {
-        POINTL a{box.xLeft + 4 + d + shift, box.yTop - 5 - shift};
-        POINTL b{box.xRight - 6 + d + shift, box.yBottom + 4 - shift};
-        GpiMove(hps, &a);
-        GpiLine(hps, &b);
-        POINTL c{box.xLeft + 4 + d + shift, box.yBottom + 4 - shift};
-        POINTL e{box.xRight - 6 + d + shift, box.yTop - 5 - shift};
-        GpiMove(hps, &c);
-        GpiLine(hps, &e);
-    }
-    WinEndPaint(hps);
-}
-
 void HelpWindow::paintClient(HWND hwnd)
 {
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     look::prepareSpace(hwnd, hps);
     const RECTL r = windowRect(hwnd);
-    look::fillRect(hps, r, look::backgroundColor(hwnd, SYSCLR_DIALOGBACKGROUND));
+    look::fillRect(hps, r, systemColour(SYSCLR_DIALOGBACKGROUND));
     look::drawFrame(hps, viewArea_, false, kViewFrame);
     for (int i = 0; i < kButtonCount; ++i) {
         const bool pressed = pressedButton_ == i && pressedInside_;
@@ -821,7 +733,7 @@ void HelpWindow::paintView(HWND hwnd)
     HPS hps = WinBeginPaint(hwnd, 0, &update);
     look::prepareSpace(hwnd, hps);
     const RECTL r = windowRect(hwnd);
-    look::fillRect(hps, update, look::backgroundColor(hwnd, SYSCLR_WINDOW));
+    look::fillRect(hps, update, systemColour(SYSCLR_WINDOW));
     // Page rows to window rows: a page boundary y lies at window y' = top + scroll - y.
     const LONG top = r.yTop + scroll_;
     const LayoutMetrics metrics;
@@ -829,7 +741,7 @@ void HelpWindow::paintView(HWND hwnd)
     if (layout_.ruleY >= 0)
         look::fillRect(hps, RECTL{metrics.margin, top - layout_.ruleY - 1, r.xRight - metrics.margin, top - layout_.ruleY},
                        systemColour(SYSCLR_BUTTONDARK));
-    const LONG text = look::foregroundColor(hwnd, SYSCLR_WINDOWTEXT);
+    const LONG text = systemColour(SYSCLR_WINDOWTEXT);
     GpiSetColor(hps, text);
     for (const Bullet& b : layout_.bullets) {
         POINTL centre{b.x, top - b.y};

@@ -1,10 +1,11 @@
-// The help window: a top-level window of its own that shows the pages of a
-// help instance. A row of buttons (Contents, Back, Close) sits above the
+// The help window: a top-level frame window that shows the pages of a help
+// instance. A row of buttons (Contents, Back, Close) sits above the
 // page; the page shows the panel's title, headings, paragraphs wrapped to
 // the window's width, bulleted lists, emphasis and links. The reader follows
 // links with the mouse or with Tab and Enter, goes back with Back, Backspace
 // or Alt+Left, sees the contents with Contents or Alt+Home, scrolls with the
-// arrow and page keys, and closes the window with Esc or Close.
+// arrow keys, the page keys and the scroll bar, and closes the window with
+// Esc, Close or Alt+F4.
 //
 // It is the help instances' viewer from the moment the library loads; the
 // queries below are what tests and tools look at.
@@ -33,8 +34,9 @@ public:
     // page (or when another viewer is installed).
     static HelpWindow* of(HWND helpInstance);
 
-    // The windows: the top-level frame, its client (buttons and the page's
-    // frame) and the page view, which holds the focus. 0 while closed.
+    // The windows: the top-level frame, its client (buttons, the page's
+    // frame and the scroll bar) and the page view, which holds the focus. 0
+    // while closed.
     HWND frame() const { return frame_; }
     HWND client() const { return client_; }
     HWND view() const { return view_; }
@@ -58,7 +60,6 @@ public:
     bool linkPoint(size_t link, POINTL& point) const;
 
     // The window procedures' halves.
-    MRESULT frameMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT clientMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     MRESULT viewMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
     // One of the windows is being destroyed.
@@ -85,7 +86,6 @@ private:
     bool viewKey(USHORT flags, USHORT vkey, USHORT ch);
     void pressButton(int button);
 
-    void paintFrame(HWND hwnd);
     void paintClient(HWND hwnd);
     void paintView(HWND hwnd);
 
@@ -99,8 +99,6 @@ private:
     HWND client_ = 0;
     HWND view_ = 0;
     HWND scrollBar_ = 0;
-    bool ownFrame_ = true;  // our own frame drawing, not the frame control
-    bool active_ = false;
 
     PageText text_;
     PageLayout layout_;
@@ -112,7 +110,6 @@ private:
     RECTL viewArea_{};      // the view and its scroll bar, client coordinates
     int pressedButton_ = -1;
     bool pressedInside_ = false;
-    bool closeBoxPressed_ = false;
 };
 
 // Makes the help window the viewer of help instances made from now on. The

@@ -2,6 +2,7 @@
 // WinDefDlgProc and the modal loop.
 #include "ctltest.h"
 
+#include "platform/api/automation.h"
 #include "platform/api/dos.h"
 #include "platform/graphics/extras.h"
 
@@ -249,6 +250,79 @@ TEST_F(DialogTest, DialogInsideAWindowTakesItsPlace)
     EXPECT_EQ(swp.x, 0);
     EXPECT_EQ(swp.cx, (100 * cell.cx + 2) / 4);  // no frame controls: all working area
     EXPECT_EQ(swp.cy, (50 * cell.cy + 4) / 8);
+    // A bitmap static named "#7" shows bitmap 7 of the dialog's module.
+    HWND bitmap = item(dlg, 302);
+    EXPECT_NE(LONGFROMMR(WinSendMsg(bitmap, SM_QUERYHANDLE, nullptr, nullptr)), 0u);
+    WinQueryWindowPos(bitmap, &swp);
+    EXPECT_EQ(swp.cx, 4);
+    EXPECT_EQ(swp.cy, 3);
+
+    // Part of a window, it does not vanish on Esc or a command nobody
+    // handled; Enter still presses its default button.
+    WinShowWindow(dlg, TRUE);
+    WinSetFocus(HWND_DESKTOP, item(dlg, 301));
+    SpyStart(dlg);
+    key(0, VK_ESC);
+    WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(77), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    WinSendMsg(dlg, WM_CLOSE, nullptr, nullptr);
+    key(0, VK_NEWLINE, '\r');
+    wmtest::drain(hab);
+    EXPECT_TRUE(WinIsWindowVisible(dlg));
+    EXPECT_FALSE(dismissed(dlg));
+    EXPECT_MSGS(dlg, {WM_COMMAND}, {{WM_COMMAND, SPY_SENT, MPFROMSHORT(77)},
+                                    {WM_COMMAND, SPY_POSTED, MPFROMSHORT(303), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)}});
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, MainWindowHandsTheFocusToTheDialogInItsClient)
+{
+    FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SIZEBORDER, 0, 0};
+    HWND frame = WinCreateWindow(HWND_DESKTOP, WC_ID(WC_FRAME), "Main", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, &fcd, nullptr);
+    HWND client = wmtest::makeWindow(frame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, frame);
+    HWND dlg = load(30, client);
+    WinShowWindow(dlg, TRUE);
+    WinSetWindowPos(frame, 0, 10, 10, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+    WinSetActiveWindow(HWND_DESKTOP, frame);
+    EXPECT_EQ(focusId(), 301u);
+    WinDestroyWindow(frame);
+}
+
+TEST_F(DialogTest, ItemTextsAndNumbers)
+{
+    HWND dlg = load(10);
+    EXPECT_TRUE(WinSetDlgItemText(dlg, 101, "Other"));
+    char buf[8];
+    EXPECT_EQ(WinQueryDlgItemText(dlg, 101, sizeof buf, buf), 5u);
+    EXPECT_STREQ(buf, "Other");
+    EXPECT_EQ(WinQueryDlgItemTextLength(dlg, 101), 5);
+    EXPECT_EQ(WinQueryDlgItemText(dlg, 999, sizeof buf, buf), 0u);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, 102, BM_SETCHECK, MPFROMSHORT(1), nullptr)), 0u);
+    EXPECT_TRUE(checked(item(dlg, 102)));
+
+    struct Case {
+        const char* text;
+        BOOL fSigned;
+        bool ok;
+        SHORT value;
+    } cases[] = {
+        {"42", FALSE, true, 42},      {" -7 ", TRUE, true, -7},  {"-7", FALSE, false, 0},
+        {"65535", FALSE, true, -1},   {"65536", FALSE, false, 0}, {"32768", TRUE, false, 0},
+        {"12ab", TRUE, false, 0},     {"", TRUE, false, 0},
+        {"123456789012345678901234567890", TRUE, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WinSetDlgItemText(dlg, 101, c.text);
+        SHORT v = 0;
+        EXPECT_EQ(WinQueryDlgItemShort(dlg, 101, &v, c.fSigned) != 0, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+    WinSetDlgItemShort(dlg, 101, static_cast<USHORT>(-12), TRUE);
+    EXPECT_EQ(WinQueryDlgItemText(dlg, 101, sizeof buf, buf), 3u);
+    EXPECT_STREQ(buf, "-12");
     WinDestroyWindow(dlg);
 }
 
@@ -311,6 +385,53 @@ TEST_F(DialogTest, ModalRunEndsWhenTheDialogIsDestroyed)
     EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));
     EXPECT_FALSE(WinIsWindow(hab, dlg));
     EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_ERROR));  // a dead handle is no dialog
+}
+
+// A modal dialog used through the input queue: a mnemonic, Tab, Enter and
+// a click reach the dialog's items as a user's keys and pointer would.
+TEST_F(DialogTest, ModalRunDrivenByTheUsersInput)
+{
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        ULONG result;
+        ULONG focus;  // the item that had the focus at the end
+    } cases[] = {
+        {"Alt+V, then a click on Cancel",
+         [](HWND dlg) {
+             EXPECT_TRUE(AutoTypeKey(0, 'v', KC_ALT));
+             EXPECT_TRUE(AutoClickWindow(WinWindowFromID(dlg, DID_CANCEL), 1, 5, 5));
+         },
+         DID_CANCEL, DID_CANCEL},
+        {"Tab to the check box, Space, Enter",
+         [](HWND) {
+             EXPECT_TRUE(AutoTypeKey(VK_TAB, 0, 0));
+             EXPECT_TRUE(AutoTypeKey(VK_SPACE, ' ', 0));
+             EXPECT_TRUE(AutoTypeKey(VK_NEWLINE, '\r', 0));
+         },
+         DID_OK, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND dlg = load(10);
+        ASSERT_NE(dlg, 0u);
+        ULONG focusAtEnd = 0;
+        g_dialogScript = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+            if (msg == UM_ACT) {
+                c.act(hwnd);
+                return MRFROMLONG(0);
+            }
+            if (msg == WM_COMMAND)
+                focusAtEnd = focusId();
+            return std::nullopt;
+        };
+        WinPostMsg(dlg, UM_ACT, nullptr, nullptr);
+        EXPECT_EQ(WinProcessDlg(dlg), c.result);
+        EXPECT_TRUE(checked(item(dlg, 102)));
+        EXPECT_EQ(focusAtEnd, c.focus);
+        g_dialogScript = nullptr;
+        WinDestroyWindow(dlg);
+    }
 }
 
 TEST_F(DialogTest, QuitEndsTheRunAndStaysForTheOuterLoop)

@@ -2,6 +2,8 @@
 // where it goes, and its modality.
 #include "ctltest.h"
 
+#include "platform/api/automation.h"
+
 #include <functional>
 #include <thread>
 
@@ -74,6 +76,35 @@ TEST_F(MessageBoxTest, MouseAnswers)
 {
     ULONG answer = show(MB_YESNOCANCEL | MB_QUERY, [](HWND box) { click(WinWindowFromID(box, MBID_NO)); });
     EXPECT_EQ(answer, MBID_NO);
+}
+
+// The same answers from input that takes the user's road: the input queue,
+// the window under the pointer and the focus window.
+TEST_F(MessageBoxTest, AnsweredByTheUsersInput)
+{
+    struct Case {
+        const char* what;
+        ULONG style;
+        std::function<void(HWND)> act;
+        ULONG answer;
+    } cases[] = {
+        {"a click on No", MB_YESNOCANCEL | MB_QUERY,
+         [](HWND box) { EXPECT_TRUE(AutoClickWindow(WinWindowFromID(box, MBID_NO), 1, 5, 5)); }, MBID_NO},
+        {"Tab and Enter", MB_YESNO,
+         [](HWND) {
+             EXPECT_TRUE(AutoTypeKey(VK_TAB, 0, 0));
+             EXPECT_TRUE(AutoTypeKey(VK_NEWLINE, '\r', 0));
+         },
+         MBID_NO},
+        {"Esc", MB_OKCANCEL, [](HWND) { EXPECT_TRUE(AutoTypeKey(VK_ESC, 0, 0)); }, MBID_CANCEL},
+        {"Alt+F4", MB_RETRYCANCEL | MB_ERROR, [](HWND) { EXPECT_TRUE(AutoTypeKey(VK_F1 + 3, 0, KC_ALT)); },
+         MBID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(show(c.style, c.act), c.answer);
+        EXPECT_TRUE(WinIsWindowEnabled(owner));
+    }
 }
 
 TEST_F(MessageBoxTest, ShowsTheTextsAsTheyAre)

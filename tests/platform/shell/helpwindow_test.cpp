@@ -1,6 +1,7 @@
 // The help window on the window manager: what HM_ messages bring up, links,
 // Back, Contents and Esc by mouse and keyboard messages, scrolling, the
 // labels from the library, and a picture of the format dialog's panel.
+#include "platform/api/automation.h"
 #include "platform/api/ctl.h"
 #include "platform/api/shell.h"
 #include "platform/api/spy.h"
@@ -160,6 +161,9 @@ TEST_F(HelpWindowTest, DisplayingAPanelBringsUpTheWindowBesideTheProgram)
     EXPECT_EQ(WinQueryWindow(w->frame(), QW_PARENT), HWND_DESKTOP);
     EXPECT_EQ(title(w->frame()), "Help - Gamma");
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), w->frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
+    // Focus given to the frame ends up in the page too.
+    WinSetFocus(HWND_DESKTOP, w->frame());
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
     SWP swp{};
     ASSERT_TRUE(WinQueryWindowPos(w->frame(), &swp));
@@ -338,6 +342,39 @@ TEST_F(HelpWindowTest, LongPagesScrollAndTheMarkedLinkIsKeptInSight)
             EXPECT_TRUE(w->scrollPosition() > 40 && w->scrollPosition() < max) << s.vkey;
     }
 
+    // The scroll bar follows the page and drives it: an arrow, the shaft
+    // and the thumb. The page keeps the keyboard.
+    const HWND bar = w->scrollBar();
+    ASSERT_NE(bar, 0u);
+    auto barPosition = [bar] { return SHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID))); };
+    EXPECT_TRUE(key(view, VK_END));
+    EXPECT_EQ(barPosition(), max);
+    EXPECT_TRUE(key(view, VK_HOME));
+    EXPECT_EQ(barPosition(), 0);
+    RECTL barRect{};
+    WinQueryWindowRect(bar, &barRect);
+    const LONG middle = barRect.xRight / 2;
+    ASSERT_TRUE(AutoClickWindow(bar, 1, middle, 3));  // the down arrow
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    EXPECT_EQ(w->scrollPosition(), 20);
+    EXPECT_EQ(barPosition(), 20);
+    ASSERT_TRUE(AutoClickWindow(bar, 1, middle, barRect.yTop / 3));  // the shaft below the thumb
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    const LONG viewHeight = [&] { RECTL r{}; WinQueryWindowRect(view, &r); return r.yTop; }();
+    EXPECT_EQ(w->scrollPosition(), 20 + viewHeight - 20);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), view);
+    POINTL thumb{middle, barRect.yTop - 30}, end{middle, 1};  // just below the up arrow, then the bottom
+    WinMapWindowPoints(bar, HWND_DESKTOP, &thumb, 1);
+    WinMapWindowPoints(bar, HWND_DESKTOP, &end, 1);
+    EXPECT_TRUE(key(view, VK_HOME));
+    ASSERT_TRUE(AutoMouseButton(1, TRUE, thumb.x, thumb.y));
+    ASSERT_TRUE(AutoMouseMove(end.x, end.y));
+    ASSERT_TRUE(AutoMouseButton(1, FALSE, end.x, end.y));
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    EXPECT_EQ(w->scrollPosition(), max);
+    EXPECT_EQ(barPosition(), max);
+    EXPECT_TRUE(key(view, VK_HOME));
+
     // Tab to the link far below scrolls it into sight, and it can be clicked.
     EXPECT_TRUE(key(view, VK_TAB));
     EXPECT_GT(w->scrollPosition(), 0);
@@ -384,6 +421,82 @@ TEST_F(HelpWindowTest, TheWindowGoesWithTheInstanceOrOnItsOwn)
     drain();
 }
 
+// A user at the display: clicks and keys take the input road (pointer,
+// activation, focus) to the window.
+TEST_F(HelpWindowTest, AUserFollowsLinksGoesBackAndClosesIt)
+{
+    HelpWindow* w = showSample(2000);
+    ASSERT_NE(w, nullptr);
+    auto settle = [] { ASSERT_TRUE(AutoWaitIdle(20000)); };
+    auto clickAt = [&](HWND hwnd, const RECTL& r) {
+        ASSERT_TRUE(AutoClickWindow(hwnd, 1, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2));
+        settle();
+    };
+    auto type = [&](USHORT vkey, USHORT shift = 0) {
+        ASSERT_TRUE(AutoTypeKey(vkey, 0, shift));
+        settle();
+    };
+    settle();
+
+    POINTL p{};
+    ASSERT_TRUE(w->linkPoint(0, p));
+    ASSERT_TRUE(AutoClickWindow(w->view(), 1, p.x, p.y));
+    settle();
+    EXPECT_EQ(shownPanel(w), 2);
+    clickAt(w->client(), w->buttonRect(Button::Back));
+    EXPECT_EQ(shownPanel(w), 2000);
+
+    // Pressed on Contents, released beside it: nothing.
+    RECTL contents = w->buttonRect(Button::Contents);
+    POINTL down{contents.xLeft + 4, contents.yBottom + 4}, up{contents.xRight + 40, contents.yBottom + 4};
+    WinMapWindowPoints(w->client(), HWND_DESKTOP, &down, 1);
+    WinMapWindowPoints(w->client(), HWND_DESKTOP, &up, 1);
+    ASSERT_TRUE(AutoMouseButton(1, TRUE, down.x, down.y));
+    ASSERT_TRUE(AutoMouseButton(1, FALSE, up.x, up.y));
+    settle();
+    EXPECT_EQ(shownPanel(w), 2000);
+    clickAt(w->client(), contents);
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::Contents);
+
+    // Tab, Tab, Tab, Shift+Tab: the second link; Enter follows it.
+    for (USHORT shift : {USHORT(0), USHORT(0), USHORT(0), USHORT(KC_SHIFT)})
+        type(VK_TAB, shift);
+    EXPECT_EQ(w->focusedLink(), 1);
+    ASSERT_TRUE(AutoTypeText("\r"));
+    settle();
+    EXPECT_EQ(shownPanel(w), 2);
+    ASSERT_TRUE(AutoTypeText("\b"));
+    settle();
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::Contents);
+    type(VK_LEFT, KC_ALT);
+    EXPECT_EQ(shownPanel(w), 2000);
+
+    // Back from the program by its title bar: the page has the keys again.
+    ASSERT_TRUE(AutoClickWindow(app, 1, 20, 20));
+    settle();
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), app);
+    RECTL titleBar{};
+    WinQueryWindowRect(WinWindowFromID(w->frame(), FID_TITLEBAR), &titleBar);
+    clickAt(WinWindowFromID(w->frame(), FID_TITLEBAR), titleBar);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), w->frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
+    // Focus given to the frame ends up in the page too.
+    WinSetFocus(HWND_DESKTOP, w->frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), w->view());
+
+    type(VK_ESC);
+    EXPECT_EQ(w->frame(), 0u);
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::None);
+
+    // Alt+F4, as on any frame window.
+    display(instance, 3);
+    settle();
+    ASSERT_NE(w->frame(), 0u);
+    type(VK_F1 + 3, KC_ALT);
+    EXPECT_EQ(w->frame(), 0u);
+    EXPECT_EQ(w->navigator()->page(), help::Navigator::Page::None);
+}
+
 // The buttons and the pages of the window speak the library's language.
 TEST_F(HelpWindowTest, LabelsComeFromTheLibrary)
 {
@@ -426,11 +539,17 @@ TEST_F(HelpWindowTest, PictureOfTheFormatDialogPanel)
     ASSERT_NE(surface, nullptr);
     {
         auto lock = plat::lockGraphics();
-        // The active title bar's colour under the title, the page's white and
-        // the links' underlines.
+        // The active title bar's colour right of the title, the page's white
+        // and the links' underlines.
         SWP swp{};
         WinQueryWindowPos(w->frame(), &swp);
-        EXPECT_EQ(surface->pixel(swp.cx / 2, swp.cy - 6), uint32_t(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
+        HWND titleBar = WinWindowFromID(w->frame(), FID_TITLEBAR);
+        ASSERT_NE(titleBar, 0u);
+        RECTL bar{};
+        WinQueryWindowRect(titleBar, &bar);
+        POINTL p{bar.xRight - 4, bar.yTop / 2};
+        WinMapWindowPoints(titleBar, w->frame(), &p, 1);
+        EXPECT_EQ(surface->pixel(p.x, p.y), uint32_t(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
         long white = 0, link = 0;
         for (LONG y = 0; y < surface->height(); ++y)
             for (LONG x = 0; x < surface->width(); ++x) {
