@@ -12,11 +12,6 @@
 
 namespace {
 
-OModuleHandle handleOf(const ToolContext* context)
-{
-    return context && context->module ? OModuleHandle(*context->module) : OModuleHandle();
-}
-
 bool fileExists(const char* path)
 {
     if (std::FILE* f = std::fopen(path, "rb")) {
@@ -29,7 +24,7 @@ bool fileExists(const char* path)
 } // namespace
 
 FormatDialog::FormatDialog(ULONG id, OWindow* parentAndOwner, ToolContext* ctx)
-    : ODialog(id, parentAndOwner, parentAndOwner, handleOf(ctx)),
+    : ODialog(id, parentAndOwner, parentAndOwner, ctx ? ctx->moduleHandle() : OModuleHandle()),
       context(ctx),
       start(windowHandleFromID(ID_START)),
       help(windowHandleFromID(ID_HELP)),
@@ -54,7 +49,7 @@ FormatDialog::~FormatDialog()
 
 OModuleHandle FormatDialog::module() const
 {
-    return handleOf(context);
+    return context ? context->moduleHandle() : OModuleHandle();
 }
 
 FormatDialog::NameCheck FormatDialog::checkFormatName(const char* text, char (&name)[NAME_SIZE])
@@ -137,7 +132,8 @@ void FormatDialog::startBuild()
     if (!context || !context->client || context->client->isClosing())
         return;
 
-    char typed[NAME_SIZE] = {};
+    // The build uses the whole text; the check looks at its first characters.
+    char typed[TOOL_PATH_SIZE] = {};
     formatName.queryText(sizeof typed, typed);
     char name[NAME_SIZE];
     switch (checkFormatName(typed, name)) {
@@ -163,10 +159,8 @@ void FormatDialog::startBuild()
     deriveRootDir(distribution, root);
     char lowerTarget[TOOL_PATH_SIZE];
     char typedTarget[TOOL_PATH_SIZE];
-    char whole[TOOL_PATH_SIZE] = {};
-    formatName.queryText(sizeof whole, whole);
     bool exists = (formatTargetPath(root, name, lowerTarget) && fileExists(lowerTarget)) ||
-                  (formatTargetPath(root, whole, typedTarget) && fileExists(typedTarget));
+                  (formatTargetPath(root, typed, typedTarget) && fileExists(typedTarget));
     if (exists && warningBoxYesNo(IDMSG_WARNING_TITLE, IDMSG_FORMAT_EXISTS, module()) != MBID_YES)
         return;
 

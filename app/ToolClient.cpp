@@ -66,8 +66,7 @@ ULONG ToolClient::evCommand(OCommandEvent& event)
 {
     switch (event.command()) {
     case IDM_ABOUT: {
-        OModuleHandle module = context.module ? OModuleHandle(*context.module) : OModuleHandle();
-        auto* about = new ODialog(IDD_ABOUT, nullptr, this, module);
+        auto* about = new ODialog(IDD_ABOUT, nullptr, this, context.moduleHandle());
         about->show();
         about->displayDialog(1);
         delete about;

@@ -2,10 +2,10 @@
 // the user messages the two threads post to each other.
 #pragma once
 
+#include "framework/core/OModule.h"
 #include "platform/api/win.h"
 
 class OHelp;
-class OModule;
 class ToolApplication;
 class ToolClient;
 class WorkerThread;
@@ -16,6 +16,9 @@ struct ToolContext {
     ToolApplication* application = nullptr;
     WorkerThread* workerThread = nullptr;    // set by the worker thread's constructor
     ToolClient* client = nullptr;            // set by the client's constructor
+
+    // The module's handle; 0 (no texts) without a module.
+    OModuleHandle moduleHandle() const { return module ? OModuleHandle(*module) : OModuleHandle(); }
 };
 
 // Worker window -> client: a job has ended; enable the job controls.

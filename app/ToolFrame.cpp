@@ -44,7 +44,7 @@ ToolFrame::ToolFrame(ULONG id, OWindow* parent, const char* title, OModule* modu
              OStyle(FRAME_SHELLPOSITION.first() | FRAME_SYSMENU.first() | FRAME_SIZEBORDER.first() |
                     FRAME_TITLEBAR.first() | FRAME_ICON.first() | FRAME_TASKLIST.first() | FRAME_MINMAX.first())),
       client(CLIENT_ID, this, makeContext(module, helpSlot, application)),
-      menu(MENU_ID, this, IDM_MAIN, module ? OModuleHandle(*module) : OModuleHandle())
+      menu(MENU_ID, this, IDM_MAIN, client.queryContext()->moduleHandle())
 {
     ORect clientRect;
     client.queryWindowRect(clientRect);

@@ -118,11 +118,10 @@ void WorkerWindow::buildFormat(OListbox* defaultList, OListbox* secondList)
     programDirectory(dir);
 
     BuildRequest request{dir, table.row(selection(defaultList)), table.row(selection(secondList)), languageDat, name};
-    bool attempted = false;
-    runAttempted = &attempted;
+    runAttempted = false;
     LONG result = ::buildFormat(request, *this, *this);
-    runAttempted = nullptr;
-    if (attempted) {
+    // A build refused before the engine ran has said why already.
+    if (runAttempted) {
         reportOutcome(*this, result, runStarted, runStopped);
         showLastLine();
     }
@@ -147,8 +146,7 @@ ULONG WorkerWindow::sessNotify(ULONG code, const char* text, ULONG)
 {
     switch (code) {
     case SESS_RESET:
-        if (runAttempted)
-            *runAttempted = true;
+        runAttempted = true;
         // The runner forgets earlier stop requests when a run begins; one
         // that came from closing must still stop this run.
         if (shuttingDown.load())

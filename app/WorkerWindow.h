@@ -48,5 +48,5 @@ private:
     std::atomic<bool> shuttingDown{false};
     bool runStarted = false;
     bool runStopped = false;
-    bool* runAttempted = nullptr;  // set while a build runs: the runner began a run
+    bool runAttempted = false;  // the runner began a run in this build
 };
