@@ -163,7 +163,7 @@ LONG buildFormat(const BuildRequest& request, OSession& session, BuildOutput& ou
     session.sessSetTypeFullscreen();
 
     LONG result = session.sessStartSession(0);
-    if (result == 0)
+    if (result == 0 && !out.runWasStopped())
         installFormat(source, target, out);
     out.showLastLine();
     return result;

@@ -27,6 +27,8 @@ public:
     virtual void addLine(const char* text) = 0;
     // Scrolls so that the last line is the top item.
     virtual void showLastLine() = 0;
+    // True when the run was stopped: whatever it dumped is not installed.
+    virtual bool runWasStopped() const { return false; }
 };
 
 struct BuildRequest {

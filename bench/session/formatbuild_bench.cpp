@@ -3,8 +3,8 @@
 // directly with its output thrown away. Runs alternate in pairs; the figure
 // is the median of the per-pair ratios session / direct (goal: at most 1.03).
 #include "app/FormatBuild.h"
+#include "bench/common/enginerun.h"
 #include "framework/services/OSession.h"
-#include "platform/kernel/procargs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,18 +12,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
+using benchsupport::median;
+using benchsupport::runDirect;
 using Clock = std::chrono::steady_clock;
 
 class CountingSession : public OSession, public BuildOutput {
@@ -39,38 +35,6 @@ public:
     void showLastLine() override {}
     long lines = 0;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// The engine command exactly as the session runs it, without the runner.
-int runDirect(const std::string& engine, const char* args, const char* workDir)
-{
-    std::vector<std::string> argv = kernel::splitArguments(args);
-    argv.insert(argv.begin(), engine);
-    std::vector<char*> ptrs;
-    for (std::string& a : argv)
-        ptrs.push_back(a.data());
-    ptrs.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, workDir);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, engine.c_str(), &actions, nullptr, ptrs.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void BM_FormatBuildSessionVsDirect(benchmark::State& state)
 {

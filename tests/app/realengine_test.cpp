@@ -1,5 +1,6 @@
 // Format builds with the system's real e-TeX engine, through the session
 // runner and the demo distribution tree.
+#include "compiledocument.h"
 #include "listsession.h"
 #include "support/files.h"
 
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-const char* const DOCUMENT = "\\documentclass{article}\n"
-                             "\\begin{document}\n"
-                             "\\typeout{MARK-DEFAULT \\the\\language}\n"
-                             "\\showhyphens{Kindergarten}\n"
-                             "\\language=\\csname l@german\\endcsname\n"
-                             "\\typeout{MARK-GERMAN \\the\\language}\n"
-                             "\\showhyphens{Kindergarten}\n"
-                             "Hello.\n"
-                             "\\end{document}\n";
 
 class RealEngine : public ::testing::Test {
 protected:
@@ -53,27 +44,7 @@ protected:
         EXPECT_FALSE(exists(root + "/vordax/work/zelmar/latex.fmt"));
     }
 
-    // Compiles the document with the installed format and checks that the
-    // format breaks a German word the German way only under German.
-    void compileWith(const char* name)
-    {
-        ScratchDir docDir;
-        writeFile(docDir / "doc.tex", DOCUMENT);
-        ListSession session;
-        session.sessSetPgmExecute((program + "/tex.exe").c_str());
-        std::string args = "-pf " + program + " -pt " + root + "/fonts/tfm -pi .;" + root +
-                           "/tex -interaction=nonstopmode &" + name + " doc.tex";
-        ASSERT_EQ(session.sessSetArguments(args.c_str()), 1u);
-        session.sessSetWorkingDir(docDir.path.c_str());
-        session.sessEnablePipe(1);
-        ASSERT_EQ(session.sessStartSession(0), 0) << session.all();
-        EXPECT_TRUE(exists(docDir / "doc.dvi")) << session.all();
-
-        EXPECT_TRUE(session.after("MARK-DEFAULT 0", "Kinder-garten", "MARK-GERMAN")) << session.all();
-        EXPECT_TRUE(session.after("MARK-GERMAN", "Kin-der-gar-ten", "")) << session.all();
-        EXPECT_TRUE(session.contains("MARK-GERMAN "));
-        EXPECT_FALSE(session.contains("MARK-GERMAN 0")) << "German must be a language of its own";
-    }
+    void compileWith(const char* name) { compileWithFormat(root, name); }
 
     static std::unique_ptr<ScratchDir> dir;
     static std::string root;

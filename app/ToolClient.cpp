@@ -1,0 +1,103 @@
+#include "app/ToolClient.h"
+
+#include "app/FormatDialog.h"
+#include "app/ToolApplication.h"
+#include "app/WorkerThread.h"
+#include "app/WorkerWindow.h"
+#include "framework/core/ODialog.h"
+#include "framework/core/OModule.h"
+
+ToolClient::ToolClient(ULONG id, OWindow* parent, ToolContext ctx) : OControl(id, parent), context(ctx)
+{
+    context.client = this;
+    // Owned by the frame, so that keys nobody in the dialog uses (Alt+F4,
+    // F10) reach the frame and its menu.
+    if (parent)
+        setOwner(*parent);
+
+    dialog = new FormatDialog(IDD_FORMAT, this, &context);
+    addControl(dialog);
+    ORect dialogRect;
+    dialog->queryWindowRect(dialogRect);
+    arrangeControls(0);
+    show();
+    setWindowSizeToClient(OSize(dialogRect.xRight - dialogRect.xLeft, dialogRect.yTop - dialogRect.yBottom));
+
+    OCommandEventHandler::handleEventsFor(this);
+    OUserEventHandler::handleEventsFor(this);
+
+    auto* worker = new WorkerThread(&context);
+    if (worker->start() != 0)
+        workerGone = true;
+    worker->postWorker(UM_LOAD_LANGUAGES, dialog->defaultLanguageList(), dialog->secondLanguageList());
+}
+
+ToolClient::~ToolClient()
+{
+    OUserEventHandler::stopHandlingEventsFor(this);
+    OCommandEventHandler::stopHandlingEventsFor(this);
+    delete dialog;
+    dialog = nullptr;
+    delete context.workerThread;
+    context.workerThread = nullptr;
+}
+
+ULONG ToolClient::evClose()
+{
+    if (closing.load())
+        return 1;
+    if (context.application)
+        context.application->allowQuit();
+    closing.store(true);
+    WorkerThread* worker = context.workerThread;
+    WorkerWindow* window = worker ? worker->queryWorkerWindow() : nullptr;
+    if (window) {
+        window->stopForShutdown();
+        worker->postWorker(UM_SHUTDOWN, nullptr, nullptr);
+    } else {
+        // No worker to wait for: the handshake ends here.
+        workerGone = true;
+        WinPostMsg(hwnd_, WM_QUIT, nullptr, nullptr);
+    }
+    return 1;
+}
+
+ULONG ToolClient::evCommand(OCommandEvent& event)
+{
+    switch (event.command()) {
+    case IDM_ABOUT: {
+        auto* about = new ODialog(IDD_ABOUT, nullptr, this, context.moduleHandle());
+        about->show();
+        about->displayDialog(1);
+        delete about;
+        break;
+    }
+    case IDM_EXIT:
+        // The worker must not outlive the objects it uses: end through the
+        // handshake, which posts WM_QUIT once the worker is gone.
+        evClose();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+ULONG ToolClient::evUser(const OMsg& msg)
+{
+    switch (msg.msg()) {
+    case UM_JOB_DONE:
+        if (dialog)
+            dialog->enableJobControls(TRUE);
+        break;
+    case UM_SHUTDOWN:
+        if (context.workerThread)
+            context.workerThread->wait();
+        workerGone = true;
+        WinPostMsg(hwnd_, WM_QUIT, nullptr, nullptr);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,35 @@
+// The format tool with the system's real engine: English as the default and
+// German as the second language, in both set-up modes; a document then
+// compiles with each installed format.
+#include "compiledocument.h"
+#include "toolfixture.h"
+
+#include <algorithm>
+
+TEST_F(ToolTest, RealEngineBuildsWorkingFormats)
+{
+    makeTree(false);
+    start();
+    std::vector<std::string> languages = items(control(ID_SECOND_LANGUAGE));
+    auto german = std::find(languages.begin(), languages.end(), "german");
+    ASSERT_NE(german, languages.end());
+    clickItem(control(ID_SECOND_LANGUAGE), static_cast<LONG>(german - languages.begin()));
+    ASSERT_EQ(selection(control(ID_SECOND_LANGUAGE)), german - languages.begin());
+    ASSERT_EQ(items(control(ID_DEFAULT_LANGUAGE))[selection(control(ID_DEFAULT_LANGUAGE))], "english");
+
+    for (bool languageDat : {false, true}) {
+        const std::string name = languageDat ? "latexld" : "latexhc";
+        SCOPED_TRACE(name);
+        if (languageDat)
+            click(control(ID_LANGUAGE_DAT));
+        typeName(name);
+        ASSERT_TRUE(build());
+        std::vector<std::string> lines = items(control(ID_OUTPUT_LIST));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), bin + "/" + name + ".fmt") << lines.back();
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), "tex.exe: Process terminated with result code 0") != lines.end());
+        ASSERT_TRUE(exists(bin + "/" + name + ".fmt"));
+        EXPECT_TRUE(exists(work + (languageDat ? "/language.dat" : "/hyphen.cfg")));
+        compileWithFormat(root, name);
+    }
+}

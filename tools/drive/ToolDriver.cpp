@@ -1,0 +1,252 @@
+#include "tools/drive/ToolDriver.h"
+
+#include "app/ToolApplication.h"
+#include "app/ToolContext.h"
+#include "platform/api/automation.h"
+#include "platform/api/ctl.h"
+#include "platform/api/win.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The message box's text window, as the dialog manager makes it.
+constexpr ULONG MSGBOX_TEXT_ID = 0xFFF0;
+
+} // namespace
+
+ToolDriver::ToolDriver()
+{
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 0);
+}
+
+ToolDriver::~ToolDriver()
+{
+    if (tool.joinable()) {
+        if (!done.load())
+            close();
+        if (done.load())
+            tool.join();
+        else
+            tool.detach();
+    }
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+}
+
+bool ToolDriver::start(const std::string& programDir, const std::vector<std::string>& args, bool waitForDialog)
+{
+    if (tool.joinable())
+        return false;
+    arguments.clear();
+    arguments.push_back(programDir + "/zelmar");
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    argv.clear();
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    done = false;
+    tool = std::thread([this] {
+        runTool(static_cast<int>(arguments.size()), argv.data());
+        done = true;
+    });
+    if (!waitFor([] { return frame() != 0 && WinIsWindowVisible(frame()); }))
+        return false;
+    if (waitForDialog && !waitFor([] { return WinIsWindowEnabled(control(ID_START)) != FALSE; }))
+        return false;
+    settle();
+    return true;
+}
+
+bool ToolDriver::waitEnded(ULONG ms)
+{
+    if (!tool.joinable())
+        return true;
+    if (!waitFor([this] { return done.load(); }, ms))
+        return false;
+    tool.join();
+    return true;
+}
+
+bool ToolDriver::close()
+{
+    if (!done.load())
+        WinPostMsg(client(), WM_CLOSE, nullptr, nullptr);
+    return waitEnded();
+}
+
+bool ToolDriver::waitFor(const std::function<bool()>& condition, ULONG ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        if (AutoWaitIdle(5))  // all idle: nothing will change soon, so do not spin
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ToolDriver::settle()
+{
+    // While the engine runs the worker is never idle: then the input gets a
+    // moment and callers wait for what they expect.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (AutoWaitIdle(50))
+            return;
+        if (jobRunning()) {
+            AutoWaitIdle(200);
+            return;
+        }
+    }
+}
+
+HWND ToolDriver::frame()
+{
+    return AutoFindWindow(HWND_DESKTOP, 1, "#1");
+}
+
+HWND ToolDriver::client()
+{
+    HWND f = frame();
+    return f ? WinWindowFromID(f, FID_CLIENT) : 0;
+}
+
+HWND ToolDriver::dialog()
+{
+    HWND c = client();
+    return c ? WinWindowFromID(c, IDD_FORMAT) : 0;
+}
+
+HWND ToolDriver::control(ULONG id)
+{
+    HWND d = dialog();
+    return d ? WinWindowFromID(d, id) : 0;
+}
+
+HWND ToolDriver::messageBox()
+{
+    HWND text = AutoFindWindow(HWND_DESKTOP, MSGBOX_TEXT_ID, "#5");
+    return text ? WinQueryWindow(text, QW_PARENT) : 0;
+}
+
+std::string ToolDriver::messageBoxText()
+{
+    HWND box = messageBox();
+    return box ? text(WinWindowFromID(box, MSGBOX_TEXT_ID)) : std::string();
+}
+
+HWND ToolDriver::aboutBox()
+{
+    return AutoFindWindow(HWND_DESKTOP, IDD_ABOUT, nullptr);
+}
+
+HWND ToolDriver::helpWindow()
+{
+    HWND main = frame();
+    HWND found = 0;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND w = WinGetNextWindow(e))
+        if (!found && main && w != main && WinIsWindowVisible(w) && WinQueryWindow(w, QW_OWNER) == main &&
+            w != aboutBox() && WinQueryWindow(w, QW_OWNER) != 0 && w != messageBox())
+            found = w;
+    WinEndEnumWindows(e);
+    return found;
+}
+
+HWND ToolDriver::topLevelTitled(const std::string& title)
+{
+    HWND found = 0;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND w = WinGetNextWindow(e))
+        if (!found && WinIsWindowVisible(w) && text(w) == title)
+            found = w;
+    WinEndEnumWindows(e);
+    return found;
+}
+
+std::string ToolDriver::text(HWND hwnd)
+{
+    char buf[512] = {};
+    WinQueryWindowText(hwnd, sizeof buf, buf);
+    return buf;
+}
+
+std::vector<std::string> ToolDriver::items(HWND list)
+{
+    std::vector<std::string> out;
+    LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    for (LONG i = 0; i < n; ++i) {
+        char buf[512] = {};
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buf), MPFROMP(buf));
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+LONG ToolDriver::selection(HWND list)
+{
+    return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+}
+
+LONG ToolDriver::topIndex(HWND list)
+{
+    return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, nullptr, nullptr)));
+}
+
+bool ToolDriver::jobRunning()
+{
+    HWND start = control(ID_START);
+    return start && !WinIsWindowEnabled(start);
+}
+
+bool ToolDriver::click(HWND hwnd)
+{
+    SWP swp{};
+    if (!hwnd || !WinQueryWindowPos(hwnd, &swp))
+        return false;
+    bool ok = AutoClickWindow(hwnd, 1, swp.cx / 2, swp.cy / 2);
+    settle();
+    return ok;
+}
+
+bool ToolDriver::clickItem(HWND list, LONG index)
+{
+    SWP swp{};
+    if (!list || !WinQueryWindowPos(list, &swp))
+        return false;
+    LONG h = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHEIGHT, nullptr, nullptr));
+    LONG row = index - topIndex(list);
+    bool ok = AutoClickWindow(list, 1, 12, swp.cy - 3 - row * h - h / 2);
+    settle();
+    return ok;
+}
+
+bool ToolDriver::typeName(const std::string& name)
+{
+    if (!click(control(ID_FORMAT_NAME)) || !AutoTypeKey(VK_END, 0, 0))
+        return false;
+    for (size_t n = text(control(ID_FORMAT_NAME)).size(); n > 0; --n)
+        if (!AutoTypeKey(VK_BACKSPACE, 0, 0))
+            return false;
+    bool ok = name.empty() || AutoTypeText(name.c_str());
+    settle();
+    return ok;
+}
+
+bool ToolDriver::build(bool replace, ULONG ms)
+{
+    if (!click(control(ID_START)))
+        return false;
+    if (HWND box = messageBox()) {
+        if (!replace)
+            return false;
+        click(WinWindowFromID(box, MBID_YES));
+    }
+    bool ended = waitFor([] { return !jobRunning(); }, ms);
+    settle();
+    return ended;
+}
