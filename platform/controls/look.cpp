@@ -4,6 +4,8 @@
 #include "platform/api/win.h"
 #include "platform/graphics/extras.h"
 
+#include <algorithm>
+
 namespace plat::look {
 
 LONG controlColor(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysColor)
@@ -48,21 +50,33 @@ void fillRect(HPS hps, const RECTL& r, LONG rgb)
     GpiSetColor(hps, saved);
 }
 
+// One ring of a bevel inside r; returns r shrunk by one pel.
+static RECTL drawBevel(HPS hps, const RECTL& r, LONG topLeft, LONG bottomRight)
+{
+    if (r.xRight - r.xLeft < 2 || r.yTop - r.yBottom < 2)
+        return r;
+    fillRect(hps, RECTL{r.xLeft, r.yTop - 1, r.xRight, r.yTop}, topLeft);
+    fillRect(hps, RECTL{r.xLeft, r.yBottom, r.xLeft + 1, r.yTop}, topLeft);
+    fillRect(hps, RECTL{r.xLeft + 1, r.yBottom, r.xRight, r.yBottom + 1}, bottomRight);
+    fillRect(hps, RECTL{r.xRight - 1, r.yBottom + 1, r.xRight, r.yTop - 1}, bottomRight);
+    return RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1};
+}
+
 RECTL drawFrame(HPS hps, const RECTL& r, bool raised, LONG width)
 {
     RECTL inner = r;
     LONG light = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONLIGHT, 0);
     LONG dark = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0);
-    LONG topLeft = raised ? light : dark;
-    LONG bottomRight = raised ? dark : light;
-    for (LONG i = 0; i < width && inner.xRight - inner.xLeft >= 2 && inner.yTop - inner.yBottom >= 2; ++i) {
-        fillRect(hps, RECTL{inner.xLeft, inner.yTop - 1, inner.xRight, inner.yTop}, topLeft);
-        fillRect(hps, RECTL{inner.xLeft, inner.yBottom, inner.xLeft + 1, inner.yTop}, topLeft);
-        fillRect(hps, RECTL{inner.xLeft + 1, inner.yBottom, inner.xRight, inner.yBottom + 1}, bottomRight);
-        fillRect(hps, RECTL{inner.xRight - 1, inner.yBottom + 1, inner.xRight, inner.yTop - 1}, bottomRight);
-        inner = RECTL{inner.xLeft + 1, inner.yBottom + 1, inner.xRight - 1, inner.yTop - 1};
-    }
+    for (LONG i = 0; i < width && inner.xRight - inner.xLeft >= 2 && inner.yTop - inner.yBottom >= 2; ++i)
+        inner = drawBevel(hps, inner, raised ? light : dark, raised ? dark : light);
     return inner;
+}
+
+RECTL drawFieldFrame(HPS hps, const RECTL& r)
+{
+    auto sys = [](LONG clr) { return WinQuerySysColor(HWND_DESKTOP, clr, 0); };
+    RECTL inner = drawBevel(hps, r, sys(SYSCLR_BUTTONDARK), sys(SYSCLR_BUTTONLIGHT));
+    return drawBevel(hps, inner, sys(SYSCLR_WINDOWFRAME), sys(SYSCLR_BUTTONMIDDLE));
 }
 
 void drawOutline(HPS hps, const RECTL& r, LONG rgb)
@@ -96,6 +110,39 @@ void drawFocusRect(HPS hps, const RECTL& r)
     }
     GpiSetMix(hps, savedMix);
     GpiSetColor(hps, savedColor);
+}
+
+void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb)
+{
+    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+    bool vertical = direction == Arrow::Up || direction == Arrow::Down;
+    // Half the base: the triangle's height is half its base plus one.
+    LONG half = std::max<LONG>(1, (std::min(w, h) - 2) / 3);
+    LONG depth = half + 1;
+    LONG cx = r.xLeft + w / 2, cy = r.yBottom + h / 2;
+    for (LONG i = 0; i < depth; ++i) {
+        LONG span = half - i;  // rows shrink from the base to the tip
+        if (vertical) {
+            LONG y = direction == Arrow::Up ? cy - depth / 2 + i : cy + depth / 2 - i;
+            fillRect(hps, RECTL{cx - span, y, cx + span + 1, y + 1}, rgb);
+        } else {
+            LONG x = direction == Arrow::Right ? cx - depth / 2 + i : cx + depth / 2 - i;
+            fillRect(hps, RECTL{x, cy - span, x + 1, cy + span + 1}, rgb);
+        }
+    }
+}
+
+LONG fontHeight(HPS hps, LONG* descender)
+{
+    FONTMETRICS fm{};
+    if (!GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+        if (descender)
+            *descender = 3;
+        return 16;
+    }
+    if (descender)
+        *descender = fm.lMaxDescender;
+    return fm.lMaxAscender + fm.lMaxDescender;
 }
 
 } // namespace plat::look

@@ -23,10 +23,23 @@ void fillRect(HPS hps, const RECTL& r, LONG rgb);
 // A 3-D frame of the given width inside r: raised (light top and left) or
 // sunken. Returns r shrunk by the width.
 RECTL drawFrame(HPS hps, const RECTL& r, bool raised, LONG width = 1);
+// The sunken two-pel frame of an entry field or a list box: the outer ring
+// like drawFrame's, the inner ring darker at the top and left. Returns r
+// shrunk by two.
+RECTL drawFieldFrame(HPS hps, const RECTL& r);
 // A one-pel outline inside r.
 void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // The dotted focus rectangle, drawn with XOR so that drawing it twice
 // removes it.
 void drawFocusRect(HPS hps, const RECTL& r);
+
+// A solid triangle pointing in the given direction, centred in r and as
+// large as the smaller side allows (scroll-bar arrows, drop buttons).
+enum class Arrow { Up, Down, Left, Right };
+void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb);
+
+// The line height of the space's current font (ascender plus descender) and
+// the descender, for placing one line of text.
+LONG fontHeight(HPS hps, LONG* descender = nullptr);
 
 } // namespace plat::look

@@ -640,11 +640,8 @@ const DisplayHooks* displayHooks()
 void notifyTopLevel(HWND hwnd, ULONG tlc)
 {
     const DisplayHooks* h = hooks();
-    if (!h || !h->topLevelChanged)
-        return;
-    if (!(tlc & TLC_DESTROYED) && topLevelWindow(hwnd) != hwnd)
-        return;
-    h->topLevelChanged(hwnd, tlc);
+    if (h && h->topLevelChanged)
+        h->topLevelChanged(hwnd, tlc);
 }
 
 } // namespace plat::wm

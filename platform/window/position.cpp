@@ -155,7 +155,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     if ((swp.fl & (SWP_MOVE | SWP_SIZE)) && !(swp.fl & SWP_NOADJUST))
         WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, &swp, nullptr);
 
-    bool wasVisible, isVisible, sized, moved, shownChanged, nowShown, zorderChanged;
+    bool wasVisible, isVisible, sized, moved, shownChanged, nowShown, zorderChanged, topLevel;
     LONG oldCx, oldCy, newCx, newCy;
     std::vector<HWND> syncPaint;
     {
@@ -164,6 +164,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         if (!w)
             return FALSE;
         RECTL oldRect = rectInParent(w);
+        topLevel = w->parent == desktopWindow();
         oldCx = w->cx;
         oldCy = w->cy;
         wasVisible = visibleChain(w);
@@ -202,9 +203,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(nowShown ? TRUE : FALSE), nullptr);
     if (wasVisible && !isVisible)
         moveFocusOutOf(hwnd);
-    if (ULONG tlc = (moved ? TLC_MOVED : 0) | (sized ? TLC_SIZED : 0) | (zorderChanged ? TLC_ZORDER : 0) |
-                    (shownChanged ? (nowShown ? TLC_SHOWN : TLC_HIDDEN) : 0))
-        notifyTopLevel(hwnd, tlc);
+    if (topLevel)
+        if (ULONG tlc = (moved ? TLC_MOVED : 0) | (sized ? TLC_SIZED : 0) | (zorderChanged ? TLC_ZORDER : 0) |
+                        (shownChanged ? (nowShown ? TLC_SHOWN : TLC_HIDDEN) : 0))
+            notifyTopLevel(hwnd, tlc);
     if (swp.fl & SWP_ACTIVATE)
         WinSetActiveWindow(HWND_DESKTOP, hwnd);
     else if (swp.fl & SWP_DEACTIVATE) {

@@ -492,7 +492,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         if (visibleChain(w))
             invalidateLocked(w, Region(windowRect(w)), true, &syncPaint);
     }
-    notifyTopLevel(hwnd, TLC_CREATED);
+    if (hwndParent == HWND_DESKTOP)
+        notifyTopLevel(hwnd, TLC_CREATED);
     paintSynchronously(syncPaint);
     return hwnd;
 }

@@ -297,7 +297,7 @@ InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, b
 bool inputWaiting();
 // Activates and raises a top-level window after a mouse press. No lock.
 void activateOnClick(HWND top);
-// Tells the display about a top-level window (nothing for other windows). No lock.
+// Tells the display about a top-level window. No lock.
 void notifyTopLevel(HWND hwnd, ULONG tlc);
 
 // The cursor (cursor.cpp). One blink of hwnd's flashing cursor. No lock.

@@ -62,9 +62,24 @@ protected:
         return rgb;
     }
 
-    static std::string tempPng(const char* name)
+    // A window's (or the desktop's) picture as AutoWritePng writes it.
+    struct Picture {
+        LONG cx = 0, cy = 0;
+        std::vector<uint8_t> rgb;
+        ULONG at(LONG x, LONG y) const  // rows top first in the file
+        {
+            size_t i = (static_cast<size_t>(cy - 1 - y) * cx + x) * 3;
+            return (ULONG(rgb[i]) << 16) | (ULONG(rgb[i + 1]) << 8) | rgb[i + 2];
+        }
+    };
+    static Picture picture(HWND hwnd)
     {
-        return std::string(::testing::TempDir()) + name + std::to_string(getpid()) + ".png";
+        std::string path = std::string(::testing::TempDir()) + "display" + std::to_string(getpid()) + ".png";
+        Picture p;
+        EXPECT_TRUE(AutoWritePng(hwnd, path.c_str()));
+        EXPECT_TRUE(plat::readPng(path, p.cx, p.cy, p.rgb));
+        std::remove(path.c_str());
+        return p;
     }
 
     HAB hab = 0;
@@ -79,28 +94,19 @@ TEST_F(DisplayTest, WindowPictureWithItsChildrenAndCursor)
     ASSERT_TRUE(WinCreateCursor(top, 30, 20, 2, 5, 0, nullptr));
     ASSERT_TRUE(WinShowCursor(top, TRUE));
 
-    std::string path = tempPng("window");
-    ASSERT_TRUE(AutoWritePng(top, path.c_str()));
-    LONG cx = 0, cy = 0;
-    std::vector<uint8_t> rgb;
-    ASSERT_TRUE(plat::readPng(path, cx, cy, rgb));
-    std::remove(path.c_str());
-    EXPECT_EQ(cx, 40);
-    EXPECT_EQ(cy, 30);
-    auto at = [&](LONG x, LONG y) {  // rows top first in the file
-        size_t i = (static_cast<size_t>(cy - 1 - y) * cx + x) * 3;
-        return (ULONG(rgb[i]) << 16) | (ULONG(rgb[i + 1]) << 8) | rgb[i + 2];
-    };
-    EXPECT_EQ(at(0, 0), 0x0000FFu);
-    EXPECT_EQ(at(7, 7), 0x00FF00u);
-    EXPECT_EQ(at(30, 20), 0xFFFF00u);  // blue inverted under the cursor
+    Picture p = picture(top);
+    ASSERT_EQ(p.cx, 40);
+    ASSERT_EQ(p.cy, 30);
+    EXPECT_EQ(p.at(0, 0), 0x0000FFu);
+    EXPECT_EQ(p.at(7, 7), 0x00FF00u);
+    EXPECT_EQ(p.at(30, 20), 0xFFFF00u);  // blue inverted under the cursor
 
     // A child alone: its own rectangle.
     EXPECT_EQ(pel(child, 0, 0), 0x00FF00u);
     EXPECT_EQ(pel(child, 9, 9), 0x00FF00u);
     ULONG dummy;
     EXPECT_FALSE(AutoQueryPel(child, 10, 0, &dummy));
-    EXPECT_FALSE(AutoWritePng(0x7FFFFFF0, path.c_str()));
+    EXPECT_FALSE(AutoWritePng(0x7FFFFFF0, "/nonexistent/never.png"));
     WinDestroyWindow(top);
 }
 
@@ -122,14 +128,10 @@ TEST_F(DisplayTest, DesktopComposedInZOrder)
     EXPECT_EQ(pel(HWND_DESKTOP, 130, 130), 0xFF0000u);
     EXPECT_EQ(pel(HWND_DESKTOP, 140, 140), 0x00FFFFu);
 
-    std::string path = tempPng("desktop");
-    ASSERT_TRUE(AutoWritePng(HWND_DESKTOP, path.c_str()));
-    LONG cx = 0, cy = 0;
-    std::vector<uint8_t> rgb;
-    ASSERT_TRUE(plat::readPng(path, cx, cy, rgb));
-    std::remove(path.c_str());
-    EXPECT_EQ(cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
-    EXPECT_EQ(cy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+    Picture p = picture(HWND_DESKTOP);
+    ASSERT_EQ(p.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+    ASSERT_EQ(p.cy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+    EXPECT_EQ(p.at(140, 140), 0x00FFFFu);
     for (HWND h : {below, above, hidden})
         WinDestroyWindow(h);
 }

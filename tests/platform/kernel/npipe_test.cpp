@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "platform/api/dosipc.h"
 #include "platform/kernel/ipcname.h"
 #include "platform/kernel/npipe.h"
@@ -232,10 +233,17 @@ TEST(NamedPipe, ServerRefusesAnotherUser)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
+    // A runtime directory of its own: tests run side by side and others
+    // check that the shared one stays private.
+    char base[] = "/tmp/zlpipeuserXXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", base, 1), 0);
     PipePair pipe(kMessagePipe);
     std::string dir = npipe::runtimeDir();
+    ASSERT_EQ(dir, std::string(base) + "/zelmar-pipes");
     std::string part = pipe.name.substr(std::strlen("\\PIPE\\"));
     std::string path = dir + "/" + ipcname::hashed(part);
+    ASSERT_EQ(chmod(base, 0711), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0711), 0);
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
     pid_t pid = fork();
@@ -256,8 +264,10 @@ TEST(NamedPipe, ServerRefusesAnotherUser)
     int status = 0;
     waitpid(pid, &status, 0);
     chmod(dir.c_str(), 0700);
+    chmod(base, 0700);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(stateOf(pipe.server), NP_STATE_LISTENING);
+    std::filesystem::remove_all(base);
 }
 
 TEST(NamedPipeThread, BlockingConnectWaitsForTheClient)
