@@ -2,8 +2,10 @@
 
 #include "framework/core/OAnchorBlock.h"
 #include "framework/core/OEventHandler.h"
+#include "framework/graphics/OPresentationSpace.h"
 #include "platform/api/ctl.h"
 #include "platform/api/dos.h"
+#include "platform/api/gpi.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -120,6 +122,8 @@ OWindow::OWindow(const OWindowHandle& window) : OWindowHandle(window.handle())
         DosBeep(440, 250);
         return;
     }
+    if (isSpecialHandle(hwnd_))
+        return;
     if (!boundObject(hwnd_))
         WinSetWindowPtr(hwnd_, OBJECT_WORD, this);
     HWND parent = WinQueryWindow(hwnd_, QW_PARENT);
@@ -155,7 +159,7 @@ OWindow::~OWindow()
 {
     if (deleteChildren_ == 1)
         destroyPMHandles();
-    if (hwnd_ != 0) {
+    if (hwnd_ != 0 && !isSpecialHandle(hwnd_)) {
         // WM_DESTROY still runs through this object and clears the handle.
         // When the window cannot be destroyed now (its destruction is under
         // way further up), it is unbound so no later message finds us.
@@ -341,7 +345,7 @@ BOOL OWindow::create(ULONG id, const char* text, const OStyle& style, void* ctlD
 BOOL OWindow::subclassMainWindowProc()
 {
     char name[64];
-    if (!hwnd_ || WinQueryClassName(hwnd_, sizeof name, name) == 0)
+    if (!hwnd_ || isSpecialHandle(hwnd_) || WinQueryClassName(hwnd_, sizeof name, name) == 0)
         return FALSE;
     if (isFrameworkProc(WinQueryWindowPtr(hwnd_, QWP_PFNWP)))
         return boundObject(hwnd_) == this;  // subclassing twice would loop
@@ -629,11 +633,17 @@ void OWindow::setPosParams(const ORect& params, const ORect& margins, const OBit
 
 void OWindow::destroyPMHandles()
 {
-    if (!hwnd_)
+    if (!hwnd_ || isSpecialHandle(hwnd_))
         return;
     OWindowEnumerator children(*this);
     while (OWindow* child = children.getNextWindow())
         delete child;
+}
+
+LONG OWindow::realizePalette(OPresentationSpace& ps)
+{
+    ULONG changed = 0;
+    return WinRealizePalette(hwnd_, ps.handle(), &changed);
 }
 
 BOOL OWindow::mapFromDesktop(OPoint& pt) const

@@ -19,6 +19,7 @@
 #include <string>
 
 class OEventHandler;
+class OPresentationSpace;
 class OWindow;
 
 // A frame's position and size, its restore rectangle and its minimised or
@@ -143,14 +144,20 @@ public:
     void mapOS2ToWin32(OPoint&) const {}
     void mapOS2ToWin32(ORect&) const {}
 
+    // Realises the palette selected into the space for this window.
+    LONG realizePalette(OPresentationSpace& ps);
+
     // Everyday operations on the window.
     BOOL activate() { return WinSetWindowPos(hwnd_, 0, 0, 0, 0, 0, SWP_ACTIVATE); }
+    // The desktop and the object window stand for "no window of ours":
+    // they are never bound, written or destroyed.
     BOOL destroy()
     {
-        BOOL done = WinDestroyWindow(hwnd_);
+        BOOL done = isSpecialHandle(hwnd_) ? FALSE : WinDestroyWindow(hwnd_);
         hwnd_ = 0;
         return done;
     }
+    static bool isSpecialHandle(HWND hwnd) { return hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT; }
     BOOL invalidate() { return WinInvalidateRect(hwnd_, nullptr, FALSE); }
     BOOL invalidate(ULONG includeChildren) { return WinInvalidateRect(hwnd_, nullptr, includeChildren); }
     BOOL invalidate(const ORect& rect, ULONG includeChildren)
@@ -279,6 +286,7 @@ protected:
     // A name that does not fit is refused and the old one kept.
     BOOL setClassName(const char* className);
     void setParentHandle(HWND parent) { hwndParent_ = parent; }
+    void setOwnerHandle(HWND owner) { hwndOwner_ = owner; }
     HWND queryParentHandle() const { return hwndParent_; }
     HWND queryOwnerHandle() const { return hwndOwner_; }
 

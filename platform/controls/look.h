@@ -4,7 +4,12 @@
 
 #include "platform/api/base.h"
 
+#include <string>
+
 namespace plat::look {
+
+// DT_MNEMONIC of gpi.h, for the default argument below.
+constexpr ULONG DT_MNEMONIC_FLAG = 0x2000;
 
 // The font a control uses when neither it nor its owners set one.
 constexpr const char* kDefaultFont = "9.Helv";
@@ -33,10 +38,29 @@ void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // removes it.
 void drawFocusRect(HPS hps, const RECTL& r);
 
-// A solid triangle pointing in the given direction, centred in r and as
-// large as the smaller side allows (scroll-bar arrows, drop buttons).
-enum class Arrow { Up, Down, Left, Right };
+// A solid triangle pointing in the given direction, centred in r and sized
+// to fit it (arrow buttons, scroll-bar arrows, drop buttons, submenu marks).
+enum class Arrow { Left, Right, Up, Down };
 void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb);
+// A check mark centred in r.
+void drawCheckMark(HPS hps, const RECTL& r, LONG rgb);
+
+// The size of a text in the control's font (prepareSpace's), as
+// WinDrawText draws it with the given DT_* flags (DT_MNEMONIC: "~" takes no
+// room). One line.
+SIZEL textExtent(HWND hwnd, const std::string& text, ULONG flags = DT_MNEMONIC_FLAG);
+
+// Several lines of text in r: the text breaks at line ends and, with
+// DT_WORDBREAK, between words. The DT_* alignment applies to each line
+// (horizontally) and to the block of lines (DT_VCENTER, DT_BOTTOM).
+// Returns the lines' bounding box; with measureOnly nothing is drawn.
+RECTL drawTextBlock(HPS hps, const std::string& text, const RECTL& r, LONG fore, ULONG flags,
+                    bool measureOnly = false);
+
+// The system icons (SPTR_ICONINFORMATION, SPTR_ICONQUESTION,
+// SPTR_ICONERROR, SPTR_ICONWARNING, given as their WinQuerySysPointer
+// handles) drawn into r; false for any other pointer.
+bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r);
 
 // The line height of the space's current font (ascender plus descender) and
 // the descender, for placing one line of text.

@@ -46,24 +46,6 @@ public:
     int* deleted;
 };
 
-ORect rectOf(HWND hwnd)
-{
-    SWP swp;
-    WinQueryWindowPos(hwnd, &swp);
-    return ORect(swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy);
-}
-
-bool sameRect(const ORect& a, const ORect& b)
-{
-    return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
-}
-
-std::string str(const ORect& r)
-{
-    return "(" + std::to_string(r.xLeft) + ", " + std::to_string(r.yBottom) + ", " + std::to_string(r.xRight) + ", " +
-           std::to_string(r.yTop) + ")";
-}
-
 } // namespace
 
 using OWindowTest = FwTest;
@@ -331,7 +313,7 @@ TEST_F(OWindowTest, SetWindowPosMovesOnlyWhenNeeded)
     child.setPosParams(ORect(10, 20, 90, 80), ORect(), OBitFlag(0));
     child.mSetWindowPos();
     child.mSetWindowPos();
-    EXPECT_EQ(str(rectOf(child.handle())), str(ORect(20, 20, 180, 80)));
+    EXPECT_EQ(str(windowRect(child.handle())), str(ORect(20, 20, 180, 80)));
     EXPECT_EQ(child.setRectCalls, 1);
 
     // A top-level window's parent is the desktop, which has no object.
@@ -340,7 +322,7 @@ TEST_F(OWindowTest, SetWindowPosMovesOnlyWhenNeeded)
     ASSERT_TRUE(WinQueryWindowRect(HWND_DESKTOP, &desk));
     top.setPosParams(ORect(0, 0, 50, 50), ORect(), OBitFlag(0));
     top.mSetWindowPos();
-    EXPECT_EQ(str(rectOf(top.handle())), str(ORect(0, 0, desk.xRight / 2, desk.yTop / 2)));
+    EXPECT_EQ(str(windowRect(top.handle())), str(ORect(0, 0, desk.xRight / 2, desk.yTop / 2)));
 }
 
 TEST(OWindowTitle, Shortening)
@@ -403,11 +385,11 @@ TEST_F(OWindowTest, ShowRestoresSavedStates)
     EXPECT_EQ(str(ORestorePosition(w).queryRestoreRect()), str(ORect(10, 20, 310, 220)))
         << "the saved restore rectangle, not the one before showing";
     WinSetWindowPos(w.handle(), 0, 0, 0, 0, 0, SWP_RESTORE);
-    EXPECT_EQ(str(rectOf(w.handle())), str(ORect(10, 20, 310, 220)));
+    EXPECT_EQ(str(windowRect(w.handle())), str(ORect(10, 20, 310, 220)));
 
     EXPECT_TRUE(w.show(normal));
     EXPECT_FALSE(w.isWindowMinimizedOrMaximized());
-    EXPECT_EQ(str(rectOf(w.handle())), str(ORect(50, 60, 120, 140)));
+    EXPECT_EQ(str(windowRect(w.handle())), str(ORect(50, 60, 120, 140)));
 
     WinSetWindowPos(w.handle(), 0, 5, 6, 0, 0, SWP_MOVE | SWP_MINIMIZE);
     ORestorePosition minimised(w);
@@ -415,7 +397,7 @@ TEST_F(OWindowTest, ShowRestoresSavedStates)
     WinSetWindowPos(w.handle(), 0, 100, 100, 30, 30, SWP_MOVE | SWP_SIZE);
     EXPECT_TRUE(w.show(minimised));
     EXPECT_TRUE(w.isWindowMinimized());
-    EXPECT_EQ(rectOf(w.handle()).xLeft, 5);
+    EXPECT_EQ(windowRect(w.handle()).xLeft, 5);
     EXPECT_EQ(str(ORestorePosition(w).queryRestoreRect()), str(ORect(50, 60, 120, 140)));
 
     OWindow none;

@@ -1,4 +1,4 @@
-#include "fwtest.h"
+#include "framework/core/fwtest.h"
 
 #include "platform/kernel/modulefile.h"
 #include "platform/window/wm.h"
@@ -45,6 +45,12 @@ std::vector<ULONG> receivedMsgs(HWND hwnd)
     return out;
 }
 
+bool reached(HWND hwnd, ULONG msg)
+{
+    std::vector<ULONG> msgs = receivedMsgs(hwnd);
+    return std::find(msgs.begin(), msgs.end(), msg) != msgs.end();
+}
+
 std::vector<ULONG> spiedMsgs(HWND hwnd)
 {
     std::vector<SPYMSG> log(SpyQueryMsgs(hwnd, nullptr, 0));
@@ -53,6 +59,32 @@ std::vector<ULONG> spiedMsgs(HWND hwnd)
     for (const SPYMSG& m : log)
         out.push_back(m.msg);
     return out;
+}
+
+void ensureSystemClass(const char* name)
+{
+    CLASSINFO info;
+    if (!WinQueryClassInfo(0, name, &info)) {
+        ASSERT_TRUE(plat::wm::registerSystemClass(name, recordProc, 0, 0));
+    }
+}
+
+ORect windowRect(HWND hwnd)
+{
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    return ORect(swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy);
+}
+
+bool sameRect(const ORect& a, const ORect& b)
+{
+    return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
+}
+
+std::string str(const ORect& r)
+{
+    return "(" + std::to_string(r.xLeft) + ", " + std::to_string(r.yBottom) + ", " + std::to_string(r.xRight) + ", " +
+           std::to_string(r.yTop) + ")";
 }
 
 TestWindow::TestWindow(const char* className, OWindow* parent, ULONG id, const ORect& rect, ULONG style)

@@ -38,8 +38,19 @@ MRESULT recordedReply(ULONG msg);
 // What the recording procedures received for one window, oldest first.
 std::vector<Received> received(HWND hwnd);
 std::vector<ULONG> receivedMsgs(HWND hwnd);
+// Whether the recording procedure of the window received the message.
+bool reached(HWND hwnd, ULONG msg);
 // Message numbers the spy saw reach the window's procedure.
 std::vector<ULONG> spiedMsgs(HWND hwnd);
+
+// Registers the recording procedure as predefined class `name` ("#8")
+// when the layer has no such class yet; a class that exists is kept.
+void ensureSystemClass(const char* name);
+
+// The window's rectangle in its parent's coordinates.
+ORect windowRect(HWND hwnd);
+bool sameRect(const ORect& a, const ORect& b);
+std::string str(const ORect& r);
 
 // A window object of the given class, created at once as a child of
 // `parent` (the desktop for null).

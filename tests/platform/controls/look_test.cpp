@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(ControlLook, RaisedFrameIsLightTopLeftAndDarkBottomRight)
 {
     gfxtest::Canvas canvas(20, 10, 0x123456);
@@ -28,4 +30,33 @@ TEST(ControlLook, FocusRectangleDrawnTwiceLeavesNoTrace)
     EXPECT_NE(canvas.pels(), before);
     plat::look::drawFocusRect(canvas.ps, RECTL{1, 1, 11, 8});
     EXPECT_EQ(canvas.pels(), before);
+}
+
+TEST(ControlLook, ArrowsPointWhereTheySay)
+{
+    // The base of the triangle is the widest line, the tip the narrowest.
+    struct Case {
+        plat::look::Arrow direction;
+        bool vertical;
+        bool tipAtHighEnd;
+    };
+    const Case cases[] = {{plat::look::Arrow::Right, false, true},
+                          {plat::look::Arrow::Left, false, false},
+                          {plat::look::Arrow::Up, true, true},
+                          {plat::look::Arrow::Down, true, false}};
+    for (const Case& c : cases) {
+        gfxtest::Canvas canvas(15, 15, 0xFFFFFF);
+        plat::look::drawArrow(canvas.ps, RECTL{0, 0, 15, 15}, c.direction, 0);
+        // Pels of each line across the arrow, from the low end up.
+        std::vector<int> lines;
+        for (LONG a = 0; a < 15; ++a) {
+            int n = 0;
+            for (LONG b = 0; b < 15; ++b)
+                n += (c.vertical ? canvas.pel(b, a) : canvas.pel(a, b)) == 0u;
+            if (n)
+                lines.push_back(n);
+        }
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front() < lines.back(), !c.tipAtHighEnd) << static_cast<int>(c.direction);
+    }
 }

@@ -1,0 +1,323 @@
+#include "tools/gallery/Gallery.h"
+
+#include "framework/controls/OControlNotification.h"
+#include "platform/api/ctl.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+namespace gallery {
+
+namespace {
+
+struct CodeName {
+    USHORT code;
+    const char* name;
+};
+
+// Notification names by the class number of the control that sends them.
+const char* notificationName(ULONG classNumber, USHORT code)
+{
+    static const std::pair<ULONG, std::initializer_list<CodeName>> tables[] = {
+        {WC_BUTTON & 0xFFFF, {{BN_CLICKED, "BN_CLICKED"}, {BN_DBLCLICKED, "BN_DBLCLICKED"}, {BN_PAINT, "BN_PAINT"}}},
+        {WC_LISTBOX & 0xFFFF,
+         {{LN_SELECT, "LN_SELECT"},
+          {LN_SETFOCUS, "LN_SETFOCUS"},
+          {LN_KILLFOCUS, "LN_KILLFOCUS"},
+          {LN_SCROLL, "LN_SCROLL"},
+          {LN_ENTER, "LN_ENTER"}}},
+        {WC_ENTRYFIELD & 0xFFFF,
+         {{EN_SETFOCUS, "EN_SETFOCUS"},
+          {EN_KILLFOCUS, "EN_KILLFOCUS"},
+          {EN_CHANGE, "EN_CHANGE"},
+          {EN_SCROLL, "EN_SCROLL"},
+          {EN_MEMFULL, "EN_MEMFULL"},
+          {EN_OVERFLOW, "EN_OVERFLOW"}}},
+        {WC_COMBOBOX & 0xFFFF, {{CBN_LBSELECT, "CBN_LBSELECT"}, {CBN_ENTER, "CBN_ENTER"}}},
+        {WC_SLIDER & 0xFFFF,
+         {{SLN_CHANGE, "SLN_CHANGE"},
+          {SLN_SLIDERTRACK, "SLN_SLIDERTRACK"},
+          {SLN_SETFOCUS, "SLN_SETFOCUS"},
+          {SLN_KILLFOCUS, "SLN_KILLFOCUS"}}},
+        {WC_SPINBUTTON & 0xFFFF,
+         {{SPBN_UPARROW, "SPBN_UPARROW"},
+          {SPBN_DOWNARROW, "SPBN_DOWNARROW"},
+          {SPBN_ENDSPIN, "SPBN_ENDSPIN"},
+          {SPBN_CHANGE, "SPBN_CHANGE"},
+          {SPBN_SETFOCUS, "SPBN_SETFOCUS"},
+          {SPBN_KILLFOCUS, "SPBN_KILLFOCUS"}}},
+    };
+    for (const auto& [number, names] : tables)
+        if (number == classNumber)
+            for (const CodeName& c : names)
+                if (c.code == code)
+                    return c.name;
+    return nullptr;
+}
+
+const char* scrollName(USHORT code)
+{
+    static const char* const names[] = {nullptr,          "SB_LINEUP",         "SB_LINEDOWN", "SB_PAGEUP",
+                                        "SB_PAGEDOWN",    "SB_SLIDERTRACK",    "SB_SLIDERPOSITION",
+                                        "SB_ENDSCROLL"};
+    return code < sizeof names / sizeof names[0] ? names[code] : nullptr;
+}
+
+const char* commandSource(USHORT source)
+{
+    switch (source) {
+    case CMDSRC_PUSHBUTTON:
+        return "pushbutton";
+    case CMDSRC_MENU:
+        return "menu";
+    case CMDSRC_ACCELERATOR:
+        return "accelerator";
+    default:
+        return "other";
+    }
+}
+
+std::string hex(USHORT value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+} // namespace
+
+std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    const std::string id = std::to_string(SHORT1FROMMP(mp1));
+    switch (msg) {
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp2) == CMDSRC_MENU)
+            return "MENU id=" + id;
+        return "WM_COMMAND id=" + id + " src=" + commandSource(SHORT1FROMMP(mp2));
+    case WM_CONTROL: {
+        USHORT code = SHORT2FROMMP(mp1);
+        char className[OWindow::CLASS_NAME_SIZE] = "";
+        ULONG number = 0;
+        HWND control = WinWindowFromID(receiver, SHORT1FROMMP(mp1));
+        const char* name = nullptr;
+        if (control && WinQueryClassName(control, sizeof className, className) > 0 &&
+            OControlNotification::parseClassNumber(className, &number))
+            name = notificationName(number, code);
+        return "WM_CONTROL id=" + id + " code=" + (name ? std::string(name) : hex(code));
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+        USHORT code = SHORT2FROMMP(mp2);
+        const char* name = scrollName(code);
+        return std::string(msg == WM_VSCROLL ? "WM_VSCROLL" : "WM_HSCROLL") + " id=" + id +
+               " code=" + (name ? std::string(name) : hex(code)) +
+               " pos=" + std::to_string(static_cast<SHORT>(SHORT1FROMMP(mp2)));
+    }
+    default:
+        return std::string();
+    }
+}
+
+OMsgResult NotificationLog::event(LONG index, OWindow* source, const OMsg& msg)
+{
+    if (OWindow* window = windowAt(index)) {
+        std::string line = describeNotification(window->handle(), msg.msg(), msg.mp1(), msg.mp2());
+        if (!line.empty()) {
+            std::fprintf(out_, "%s\n", line.c_str());
+            std::fflush(out_);
+        }
+    }
+    return chainWithSource(index, source, msg);
+}
+
+// ---------------------------------------------------------------------------
+// The dialog.
+
+GalleryDialog::GalleryDialog(OWindow* client, const OModuleHandle& module)
+    : ODialog(DIALOG_ID, client, module), module_(module)
+{
+    list_ = std::make_unique<OListbox>(windowHandleFromID(ID_LIST));
+    entry_ = std::make_unique<OEntryField>(windowHandleFromID(ID_ENTRY));
+    slider_ = std::make_unique<OSlider>(windowHandleFromID(ID_SLIDER));
+    fill();
+    OCommandEventHandler::handleEventsFor(this);
+    OSpinEventHandler::handleEventsFor(this);
+    OListboxEventHandler::handleEventsFor(this);
+    OButtonEventHandler::handleEventsFor(this);
+}
+
+GalleryDialog::~GalleryDialog()
+{
+    OButtonEventHandler::stopHandlingEventsFor(this);
+    OListboxEventHandler::stopHandlingEventsFor(this);
+    OSpinEventHandler::stopHandlingEventsFor(this);
+    OCommandEventHandler::stopHandlingEventsFor(this);
+}
+
+void GalleryDialog::fill()
+{
+    HWND dlg = handle();
+    auto insert = [&](ULONG id, std::initializer_list<const char*> items) {
+        for (const char* item : items)
+            WinSendDlgItemMsg(dlg, id, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(item));
+    };
+    insert(ID_LIST, {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta"});
+    insert(ID_MULTILIST, {"english", "german", "french", "dutch", "italian", "spanish"});
+    insert(ID_DROPDOWNLIST, {"hyphen.cfg", "language.dat"});
+    insert(ID_DROPDOWN, {"latex", "pdflatex", "plain"});
+    WinSendDlgItemMsg(dlg, ID_LIST, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dlg, ID_MULTILIST, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dlg, ID_MULTILIST, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dlg, ID_DROPDOWNLIST, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSetDlgItemText(dlg, ID_DROPDOWN, "latex");
+    entry_->setText("Gallery");
+    WinSendDlgItemMsg(dlg, ID_CHECKBOX, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(dlg, ID_RADIO1, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETSCROLLBAR, MPFROMSHORT(20), MPFROM2SHORT(0, 100));
+    WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 120), nullptr);
+    WinSendDlgItemMsg(dlg, ID_SPIN, SPBM_SETLIMITS, MPFROMLONG(100), MPFROMLONG(0));
+    WinSendDlgItemMsg(dlg, ID_SPIN, SPBM_SETCURRENTVALUE, MPFROMLONG(40), nullptr);
+    slider_->setSliderInfo(OSlider::ATTR_ARMPOSITION, OSlider::ATTR_RANGEVALUE, 40);
+}
+
+ULONG GalleryDialog::evButtonClicked(OButton* button)
+{
+    if (!button)
+        return 1;
+    switch (button->queryId()) {
+    case ID_MESSAGE:
+        messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
+        return 1;
+    case ID_OK:
+    case ID_DISABLED:
+        return 1;
+    default:
+        return 0;  // check boxes and radio buttons: nothing to do
+    }
+}
+
+ULONG GalleryDialog::evLBSelect(OListbox* listbox)
+{
+    if (!listbox)
+        return 0;
+    SHORT index = static_cast<SHORT>(SHORT1FROMMR(
+        WinSendMsg(listbox->handle(), LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr)));
+    char text[64] = "";
+    if (index >= 0)
+        WinSendMsg(listbox->handle(), LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(index), sizeof text),
+                   MPFROMP(text));
+    if (listbox->queryId() == ID_LIST)
+        entry_->setText(text);
+    return 1;
+}
+
+ULONG GalleryDialog::evSpinChange(OSpin* spin)
+{
+    LONG value = 0;
+    if (spin && spin->querySelection(&value))
+        slider_->setSliderInfo(OSlider::ATTR_ARMPOSITION, OSlider::ATTR_RANGEVALUE, static_cast<ULONG>(value));
+    return 1;
+}
+
+ULONG GalleryDialog::evCommand(OCommandEvent&)
+{
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The client.
+
+GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out)
+    : OControl(FID_CLIENT, frame), module_(module), log_(out)
+{
+    dialog_ = std::make_unique<GalleryDialog>(this, module);
+    addControl(dialog_.get());
+    ORect rect;
+    dialog_->queryWindowRect(rect);
+    arrangeControls(0);
+    show();
+    setWindowSizeToClient(OSize(rect.width(), rect.height()));
+    dialog_->show();
+    OCommandEventHandler::handleEventsFor(this);
+    OUserEventHandler::handleEventsFor(this);
+    log_.handleEventsFor(this);
+    log_.handleEventsFor(dialog_.get());
+}
+
+GalleryClient::~GalleryClient()
+{
+    log_.stopHandlingEventsFor(dialog_.get());
+    log_.stopHandlingEventsFor(this);
+    OUserEventHandler::stopHandlingEventsFor(this);
+    OCommandEventHandler::stopHandlingEventsFor(this);
+    dialog_.reset();
+}
+
+ULONG GalleryClient::evCommand(OCommandEvent& event)
+{
+    switch (event.command()) {
+    case CMD_EXIT:
+        postMsg(OMsg(WM_QUIT));
+        break;
+    case CMD_WORDWRAP:
+        if (menu_)
+            menu_->setCheck(CMD_WORDWRAP, menu_->queryCheck(CMD_WORDWRAP) ? 0 : 1);
+        break;
+    case CMD_ABOUT:
+        informationBoxOK(ABOUT_CAPTION, ABOUT_MESSAGE, module_);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+ULONG GalleryClient::evUser(const OMsg& msg)
+{
+    if (msg.msg() != UM_SHOW_MESSAGE_BOX)
+        return 0;
+    dialog_->messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The frame.
+
+namespace {
+
+std::string loadTitle(const OModuleHandle& module)
+{
+    char title[64] = "";
+    module.loadString(TITLE_STRING, sizeof title, title);
+    return title;
+}
+
+} // namespace
+
+GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos)
+    : OFrame(1, nullptr, loadTitle(module).c_str(),
+             FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
+{
+    client_ = std::make_unique<GalleryClient>(this, module, out);
+    menu_ = std::make_unique<OMenu>(FID_MENU, this, MENU_ID, module);
+    client_->setMenu(menu_.get());
+    ORect clientRect;
+    client_->queryWindowRect(clientRect);
+    OSize size(clientRect.width(), clientRect.height());
+    calcWindowSizeFromClient(size);
+    if (pos.x < 0 || pos.y < 0)
+        pos = OPoint((WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - size.cx) / 2,
+                     (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - size.cy) / 2);
+    menu_->show();
+    WinSetWindowPos(handle(), HWND_TOP, pos.x, pos.y, size.cx, size.cy,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+}
+
+GalleryFrame::~GalleryFrame()
+{
+    menu_.reset();
+    client_.reset();
+}
+
+} // namespace gallery

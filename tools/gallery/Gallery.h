@@ -1,0 +1,138 @@
+// The gallery: a frame with a menu and a client that holds a dialog with
+// every predefined control. Each notification that reaches the dialog or
+// the client is printed as one line:
+//   WM_COMMAND id=201 src=pushbutton
+//   WM_CONTROL id=302 code=LN_SELECT
+//   WM_VSCROLL id=306 code=SB_LINEDOWN pos=12
+//   MENU id=501
+// The windows belong to the thread that builds the gallery.
+#pragma once
+
+#include "framework/controls/OButton.h"
+#include "framework/controls/OCombobox.h"
+#include "framework/controls/OEntryField.h"
+#include "framework/controls/OListbox.h"
+#include "framework/controls/OMenu.h"
+#include "framework/controls/OSlider.h"
+#include "framework/controls/OSpin.h"
+#include "framework/core/OCommandEventHandler.h"
+#include "framework/core/OControl.h"
+#include "framework/core/ODialog.h"
+#include "framework/core/OFrame.h"
+#include "framework/core/OUserEventHandler.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace gallery {
+
+// Ids of the gallery's resources and windows.
+enum : ULONG {
+    DIALOG_ID = 100,
+    MENU_ID = 1,
+    TITLE_STRING = 1,
+    CAPTION_MESSAGE = 10,
+    BOX_MESSAGE = 11,
+    ABOUT_CAPTION = 12,
+    ABOUT_MESSAGE = 13,
+    ID_CHECKBOX = 210,
+    ID_RADIO1 = 211,
+    ID_RADIO2 = 212,
+    ID_RADIO3 = 213,
+    ID_ENTRY = 301,
+    ID_LIST = 302,
+    ID_MULTILIST = 303,
+    ID_DROPDOWNLIST = 304,
+    ID_DROPDOWN = 305,
+    ID_SCROLLBAR = 306,
+    ID_SLIDER = 307,
+    ID_SPIN = 308,
+    ID_OK = 201,
+    ID_MESSAGE = 202,
+    ID_DISABLED = 203,
+    CMD_WORDWRAP = 503,
+    CMD_EXIT = 509,
+    CMD_ABOUT = 601,
+    // Posted to the client: show the message box.
+    UM_SHOW_MESSAGE_BOX = 0x1001,
+};
+
+// The line printed for a notification; empty for messages that are none.
+std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Prints every notification that reaches the windows it serves and passes
+// it on.
+class NotificationLog : public OEventHandler {
+public:
+    explicit NotificationLog(std::FILE* out) : out_(out) {}
+    OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
+
+private:
+    std::FILE* out_;
+};
+
+class GalleryDialog : public ODialog,
+                      public OButtonEventHandler,
+                      public OListboxEventHandler,
+                      public OSpinEventHandler,
+                      public OCommandEventHandler {
+public:
+    GalleryDialog(OWindow* client, const OModuleHandle& module);
+    ~GalleryDialog() override;
+
+    // Push buttons: OK and Message act, none dismisses the dialog.
+    ULONG evButtonClicked(OButton* button) override;
+    // The single list shows its selection in the entry field.
+    ULONG evLBSelect(OListbox* listbox) override;
+    // The spin button moves the slider's arm.
+    ULONG evSpinChange(OSpin* spin) override;
+    // Esc (DID_CANCEL) is only printed: the dialog stays in its window.
+    ULONG evCommand(OCommandEvent& event) override;
+
+private:
+    void fill();
+
+    OModuleHandle module_;
+    std::unique_ptr<OListbox> list_;
+    std::unique_ptr<OEntryField> entry_;
+    std::unique_ptr<OSlider> slider_;
+};
+
+class GalleryClient : public OControl, public OCommandEventHandler, public OUserEventHandler {
+public:
+    GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out);
+    ~GalleryClient() override;
+
+    ULONG evCommand(OCommandEvent& event) override;
+    ULONG evUser(const OMsg& msg) override;
+
+    GalleryDialog& dialog() { return *dialog_; }
+    void setMenu(OMenu* menu) { menu_ = menu; }
+
+private:
+    OModuleHandle module_;
+    NotificationLog log_;
+    std::unique_ptr<GalleryDialog> dialog_;
+    OMenu* menu_ = nullptr;
+};
+
+class GalleryFrame : public OFrame {
+public:
+    // Builds and shows the gallery at `pos` (the lower left corner on the
+    // desktop); a negative position centres it on the screen.
+    GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos = OPoint(-1, -1));
+    ~GalleryFrame() override;
+
+    GalleryClient& client() { return *client_; }
+    OMenu& menu() { return *menu_; }
+
+private:
+    std::unique_ptr<GalleryClient> client_;
+    std::unique_ptr<OMenu> menu_;
+};
+
+// The module that holds the gallery's resources, next to the program.
+constexpr const char* MODULE_NAME = "gallery.dll";
+
+} // namespace gallery

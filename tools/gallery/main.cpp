@@ -1,0 +1,35 @@
+// gallery [--message-box]
+// Shows every predefined control in a dialog inside a frame with a menu and
+// prints each notification on standard output. With --message-box a message
+// box opens over it as soon as it is shown. The display is the one the
+// platform layer picks (ZL_DISPLAY).
+#include "tools/gallery/Gallery.h"
+
+#include "framework/core/OApplication.h"
+#include "framework/core/OModule.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    bool messageBox = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--message-box") == 0) {
+            messageBox = true;
+        } else {
+            std::fprintf(stderr, "usage: gallery [--message-box]\n");
+            return 2;
+        }
+    }
+    OApplication app(argc, argv);
+    OModule module(gallery::MODULE_NAME);
+    if (!module.handle()) {
+        std::fprintf(stderr, "gallery: cannot load %s\n", gallery::MODULE_NAME);
+        return 1;
+    }
+    gallery::GalleryFrame frame(module, stdout);
+    if (messageBox)
+        frame.client().postMsg(OMsg(gallery::UM_SHOW_MESSAGE_BOX));
+    return app.messageLoop();
+}
