@@ -6,7 +6,7 @@
 //   headless  the desktop is a framebuffer composed from the top-level
 //             windows' surfaces; nothing is shown on the host. Tests use it.
 //   native    each top-level window is a host window (the SDL2 backend).
-//             Until a native backend is linked in, this falls back to
+//             When it cannot start (no display), this falls back to
 //             headless with a warning on standard error.
 //   auto      (the default, also for unknown values, with a warning) native
 //             when a native backend exists and the host has a display
