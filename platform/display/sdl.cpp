@@ -37,6 +37,7 @@
 #include <pthread.h>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat::display {
@@ -214,6 +215,8 @@ private:
     std::optional<SDL_Point> hostPointer_;  // the root point of the X event being handled
     Uint32 focusWindow_ = 0;
     std::optional<PendingKey> pending_;
+    bool thirdLevelPress_ = false;  // the key press SDL reports next is AltGr
+    int32_t altGrScancode_ = SDL_SCANCODE_UNKNOWN;  // the AltGr key held
     bool swallowText_ = false;
     bool afterDeadKey_ = false;
     std::unordered_map<int32_t, HeldKey> held_;
@@ -484,6 +487,8 @@ void SdlBackend::handle(const SDL_Event& e)
         int x, y;
         if (hostPointerOf(e.syswm.msg, &x, &y))
             hostPointer_ = SDL_Point{x, y};
+        else if (isThirdLevelShiftPress(e.syswm.msg))
+            thirdLevelPress_ = true;
         return;  // not input of its own: a key's text may still follow
     }
     case SDL_TEXTINPUT:
@@ -836,8 +841,18 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k)
 {
     flushPendingKey();
     swallowText_ = false;
-    const HostKey key = mapHostKey(k.keysym.sym, k.keysym.scancode, k.keysym.mod);
-    const bool shortcut = (k.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    HostKey key = mapHostKey(k.keysym.sym, k.keysym.scancode, k.keysym.mod);
+    // AltGr is no Alt: what it types is text, not a shortcut.
+    if (std::exchange(thirdLevelPress_, false) && key.vk == VK_ALT) {
+        key.vk = VK_ALTGRAF;
+        altGrScancode_ = k.keysym.scancode;
+    }
+    Uint16 alt = KMOD_ALT;
+    if (altGrScancode_ == SDL_SCANCODE_RALT)
+        alt = KMOD_LALT;
+    else if (altGrScancode_ == SDL_SCANCODE_LALT)
+        alt = KMOD_RALT;
+    const bool shortcut = (k.keysym.mod & (KMOD_CTRL | alt)) != 0;
     if (key.typesText && !shortcut) {
         pending_ = PendingKey{key, k.keysym.scancode, k.repeat != 0};
         return;
@@ -851,6 +866,8 @@ void SdlBackend::keyUp(const SDL_KeyboardEvent& k)
 {
     flushPendingKey();
     swallowText_ = false;
+    if (k.keysym.scancode == altGrScancode_)
+        altGrScancode_ = SDL_SCANCODE_UNKNOWN;
     auto it = held_.find(k.keysym.scancode);
     if (it == held_.end())
         return;  // its press was never reported (it went down elsewhere)
@@ -928,6 +945,7 @@ void SdlBackend::sendKeyDown(int32_t scancode, USHORT vk, UCHAR ch, UCHAR scan, 
 
 void SdlBackend::releaseHeldKeys()
 {
+    altGrScancode_ = SDL_SCANCODE_UNKNOWN;
     for (const auto& [scancode, key] : held_) {
         wm::KeyInput in;
         in.vk = key.vk;

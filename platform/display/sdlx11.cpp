@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/keysym.h>
+#endif
 
 namespace plat::display {
 
@@ -33,6 +36,20 @@ bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y)
     (void)msg;
     (void)x;
     (void)y;
+    return false;
+#endif
+}
+
+bool isThirdLevelShiftPress(const SDL_SysWMmsg* msg)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != KeyPress)
+        return false;
+    XKeyEvent key = msg->msg.x11.event.xkey;
+    const KeySym sym = XLookupKeysym(&key, 0);
+    return sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch;
+#else
+    (void)msg;
     return false;
 #endif
 }

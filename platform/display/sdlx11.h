@@ -12,4 +12,8 @@ namespace plat::display {
 // crossing; false for any other event and for other window systems.
 bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y);
 
+// A key press of the layout's third-level shift (AltGr): SDL reports it as
+// the right Alt key either way.
+bool isThirdLevelShiftPress(const SDL_SysWMmsg* msg);
+
 } // namespace plat::display

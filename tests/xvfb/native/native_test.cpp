@@ -63,14 +63,13 @@ class NativeDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The server ends with its last client, this process, whatever way
-        // the process ends.
-        server_ = new testing_support::XServer;
-        if (!server_->start(kScreenWidth, kScreenHeight, true)) {
-            delete server_;
-            server_ = nullptr;
+        // Once the display has connected, the server ends with its last
+        // client, this process, whatever way the process ends; the object
+        // ends it at exit only when the display never connected.
+        static testing_support::XServer server;
+        if (!server.start(kScreenWidth, kScreenHeight, true))
             return;
-        }
+        server_ = &server;
         setenv("ZL_DISPLAY", "native", 1);
     }
 
@@ -81,6 +80,7 @@ protected:
         hab = WinInitialize(0);
         hmq = WinCreateMsgQueue(hab, 0);
         ASSERT_STREQ(plat::display::backend().name(), "native");
+        server_->release();
         ASSERT_TRUE(WinRegisterClass(hab, "NativeTestColour", colourProc, CS_SIZEREDRAW, 8));
         g_seen.clear();
     }
@@ -209,17 +209,18 @@ TEST_F(NativeDisplay, HostMouseAndKeysReachTheWindow)
     EXPECT_EQ(SHORT2FROMMP(g_seen[0].mp1), 30);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), top);
 
-    // A German keyboard: ä has a key of its own, acute is a dead key.
+    // A German keyboard: ä has a key of its own, acute is a dead key, the
+    // right Alt key is AltGr.
     ASSERT_EQ(runProgram("setxkbmap", {"-layout", "de"}), 0);
     settle();
     g_seen.clear();
     ASSERT_EQ(runProgram("xdotool", {"type", "--delay", "0", "aB\xC3\xA4"}), 0);
-    ASSERT_EQ(runProgram("xdotool", {"key", "--delay", "0", "dead_acute", "e"}), 0);
+    ASSERT_EQ(runProgram("xdotool", {"key", "--delay", "0", "dead_acute", "e", "ISO_Level3_Shift+q"}), 0);
     ASSERT_TRUE(serveUntil([] {
         int ups = 0;
         for (const Seen& s : g_seen)
             ups += s.msg == WM_CHAR && (SHORT1FROMMP(s.mp1) & KC_KEYUP) && (SHORT1FROMMP(s.mp1) & KC_CHAR);
-        return ups >= 4;
+        return ups >= 5;
     })) << [] {
         std::string all;
         for (const Seen& s : g_seen)
@@ -228,7 +229,7 @@ TEST_F(NativeDisplay, HostMouseAndKeysReachTheWindow)
         return all;
     }();
     std::string typed;
-    bool deadKey = false, composite = false;
+    bool deadKey = false, composite = false, altGr = false;
     for (const Seen& s : g_seen) {
         const USHORT flags = SHORT1FROMMP(s.mp1);
         if (s.msg != WM_CHAR || (flags & KC_KEYUP))
@@ -240,10 +241,16 @@ TEST_F(NativeDisplay, HostMouseAndKeysReachTheWindow)
             EXPECT_EQ(CHAR4FROMMP(s.mp1), 0x1E);
         }
         deadKey = deadKey || ((flags & KC_DEADKEY) && !(flags & KC_CHAR));
+        altGr = altGr || ((flags & KC_VIRTUALKEY) && SHORT2FROMMP(s.mp2) == VK_ALTGRAF);
+        if (SHORT1FROMMP(s.mp2) == '@') {
+            EXPECT_FALSE(flags & KC_ALT);
+        }
         composite = composite || ((flags & KC_COMPOSITE) && SHORT1FROMMP(s.mp2) == 0x82);
     }
-    // ä and the composed é in the code page; the dead key types nothing.
-    EXPECT_EQ(typed, "aB\x84\x82");
+    // ä and the composed é in the code page; the dead key types nothing;
+    // AltGr is no Alt: AltGr+Q types @, no Alt shortcut.
+    EXPECT_EQ(typed, "aB\x84\x82@");
+    EXPECT_TRUE(altGr);
     EXPECT_TRUE(deadKey);
     EXPECT_TRUE(composite);
     WinDestroyWindow(top);
