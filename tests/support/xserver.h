@@ -92,7 +92,8 @@ public:
 
     // False when no X server can be started here (the test then skips).
     // endWithLastClient: the server ends by itself once its last client has
-    // gone (for a test process that stays a client until it exits).
+    // gone (for a test process that stays a client until it exits; see
+    // release).
     bool start(int width, int height, bool endWithLastClient = false)
     {
         int fds[2];
@@ -133,8 +134,6 @@ public:
         }
         display_ = ":" + number.substr(0, number.find('\n'));
         setenv("DISPLAY", display_.c_str(), 1);
-        if (endWithLastClient)
-            pid_ = -1;  // not ours to end any more
         return true;
     }
 
@@ -146,6 +145,10 @@ public:
             pid_ = -1;
         }
     }
+
+    // Leaves the server to end with its last client: for a process that is
+    // a client itself, so that the server outlives every use of it there.
+    void release() { pid_ = -1; }
 
     const std::string& display() const { return display_; }
 
