@@ -594,6 +594,12 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if ((fl & KC_VIRTUALKEY) && vk == VK_F10)
             if (HWND menu = WinWindowFromID(hwnd, FID_MENU))
                 return WinSendMsg(menu, msg, mp1, mp2);
+        // Alt with a letter opens the bar's item with that mnemonic; keys
+        // the bar does not know go on as before.
+        if ((fl & KC_ALT) && (fl & KC_CHAR) && !(fl & KC_CTRL))
+            if (HWND menu = WinWindowFromID(hwnd, FID_MENU))
+                if (WinSendMsg(menu, msg, mp1, mp2))
+                    return MRFROMLONG(TRUE);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
     case WM_CLOSE: {

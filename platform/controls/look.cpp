@@ -117,25 +117,35 @@ void drawFocusRect(HPS hps, const RECTL& r)
 
 void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb)
 {
-    const bool horizontal = direction == Arrow::Left || direction == Arrow::Right;
-    const LONG along = horizontal ? r.xRight - r.xLeft : r.yTop - r.yBottom;
-    const LONG across = horizontal ? r.yTop - r.yBottom : r.xRight - r.xLeft;
-    // Half the base; the tip is that many pels from the base, so the sides
-    // run at 45 degrees.
-    LONG half = std::min((across - 1) / 2, along - 1);
-    half = std::min<LONG>(half, 6);
-    if (half < 1)
-        return;
-    const LONG cAlong = horizontal ? r.xLeft + (along - half) / 2 : r.yBottom + (along - half) / 2;
-    const LONG cAcross = horizontal ? r.yBottom + across / 2 : r.xLeft + across / 2;
-    const bool towardsLow = direction == Arrow::Left || direction == Arrow::Down;
-    for (LONG i = 0; i <= half; ++i) {
-        // Line i runs across, half - i pels to each side of the middle.
-        LONG pos = towardsLow ? cAlong + half - i : cAlong + i;
-        LONG lo = cAcross - (half - i), hi = cAcross + (half - i) + 1;
-        RECTL line = horizontal ? RECTL{pos, lo, pos + 1, hi} : RECTL{lo, pos, hi, pos + 1};
-        fillRect(hps, line, rgb);
+    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+    bool vertical = direction == Arrow::Up || direction == Arrow::Down;
+    // Half the base: the triangle's height is half its base plus one.
+    LONG half = std::max<LONG>(1, (std::min(w, h) - 2) / 3);
+    LONG depth = half + 1;
+    LONG cx = r.xLeft + w / 2, cy = r.yBottom + h / 2;
+    for (LONG i = 0; i < depth; ++i) {
+        LONG span = half - i;  // rows shrink from the base to the tip
+        if (vertical) {
+            LONG y = direction == Arrow::Up ? cy - depth / 2 + i : cy + depth / 2 - i;
+            fillRect(hps, RECTL{cx - span, y, cx + span + 1, y + 1}, rgb);
+        } else {
+            LONG x = direction == Arrow::Right ? cx - depth / 2 + i : cx + depth / 2 - i;
+            fillRect(hps, RECTL{x, cy - span, x + 1, cy + span + 1}, rgb);
+        }
     }
+}
+
+LONG fontHeight(HPS hps, LONG* descender)
+{
+    FONTMETRICS fm{};
+    if (!GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+        if (descender)
+            *descender = 3;
+        return 16;
+    }
+    if (descender)
+        *descender = fm.lMaxDescender;
+    return fm.lMaxAscender + fm.lMaxDescender;
 }
 
 void drawCheckMark(HPS hps, const RECTL& r, LONG rgb)
@@ -293,19 +303,6 @@ bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r)
     }
     }
     return true;
-}
-
-LONG fontHeight(HPS hps, LONG* descender)
-{
-    FONTMETRICS fm{};
-    if (!GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
-        if (descender)
-            *descender = 3;
-        return 16;
-    }
-    if (descender)
-        *descender = fm.lMaxDescender;
-    return fm.lMaxAscender + fm.lMaxDescender;
 }
 
 } // namespace plat::look

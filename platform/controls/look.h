@@ -38,10 +38,15 @@ void drawOutline(HPS hps, const RECTL& r, LONG rgb);
 // removes it.
 void drawFocusRect(HPS hps, const RECTL& r);
 
-// A solid triangle pointing in the given direction, centred in r and sized
-// to fit it (arrow buttons, scroll-bar arrows, drop buttons, submenu marks).
-enum class Arrow { Left, Right, Up, Down };
+// A solid triangle pointing in the given direction, centred in r and as
+// large as the smaller side allows (scroll-bar arrows, drop buttons).
+enum class Arrow { Up, Down, Left, Right };
 void drawArrow(HPS hps, const RECTL& r, Arrow direction, LONG rgb);
+
+// The line height of the space's current font (ascender plus descender) and
+// the descender, for placing one line of text.
+LONG fontHeight(HPS hps, LONG* descender = nullptr);
+
 // A check mark centred in r.
 void drawCheckMark(HPS hps, const RECTL& r, LONG rgb);
 
@@ -61,9 +66,5 @@ RECTL drawTextBlock(HPS hps, const std::string& text, const RECTL& r, LONG fore,
 // SPTR_ICONERROR, SPTR_ICONWARNING, given as their WinQuerySysPointer
 // handles) drawn into r; false for any other pointer.
 bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r);
-
-// The line height of the space's current font (ascender plus descender) and
-// the descender, for placing one line of text.
-LONG fontHeight(HPS hps, LONG* descender = nullptr);
 
 } // namespace plat::look

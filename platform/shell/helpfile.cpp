@@ -17,6 +17,7 @@ using binio::ByteWriter;
 constexpr size_t kMinRun = 3;           // kind, text length
 constexpr size_t kMinBlock = 3;         // kind, run count
 constexpr size_t kContentsEntrySize = 4;
+constexpr size_t kMinLabel = 4;         // key, text length
 
 char lowerAscii(char c)
 {
@@ -50,6 +51,11 @@ void writeLibraryRecord(ByteWriter& w, const LibraryData& library)
     for (const ContentsEntry& entry : library.contents) {
         w.u16(entry.panel);
         w.u16(entry.level);
+    }
+    w.u16(library.labels.size());
+    for (const Label& label : library.labels) {
+        w.u16(static_cast<USHORT>(label.key));
+        w.text(label.text);
     }
 }
 
@@ -96,7 +102,29 @@ bool readPanel(ByteReader& r, Panel& panel)
     return r.atEnd();
 }
 
-bool readLibraryRecord(ByteReader& r, LibraryData& library)
+bool validLabelKey(USHORT key)
+{
+    return key >= 1 && key <= kLabelKeyCount;
+}
+
+// The labels follow the contents from version 2 on; each known key at most
+// once, each text like a title.
+bool readLabels(ByteReader& r, std::vector<Label>& labels)
+{
+    labels.resize(r.count(kMinLabel));
+    USHORT seen = 0;
+    for (Label& label : labels) {
+        USHORT key = r.u16();
+        label.text = r.text();
+        if (!r.ok() || !validLabelKey(key) || (seen & (1u << key)) != 0 || !validTitle(label.text, false))
+            return false;
+        seen |= static_cast<USHORT>(1u << key);
+        label.key = static_cast<Label::Key>(key);
+    }
+    return r.ok();
+}
+
+bool readLibraryRecord(ByteReader& r, USHORT version, LibraryData& library)
 {
     library.title = r.text();
     if (!r.ok() || !validTitle(library.title, true))
@@ -107,6 +135,8 @@ bool readLibraryRecord(ByteReader& r, LibraryData& library)
         entry.panel = r.u16();
         entry.level = r.u16();
     }
+    if (version >= 2 && !readLabels(r, library.labels))
+        return false;
     return r.atEnd();
 }
 
@@ -144,6 +174,36 @@ bool checkReferences(const LibraryData& library)
 }
 
 } // namespace
+
+namespace {
+
+// Source names and English defaults of the labels, by key.
+struct LabelText {
+    const char* name;
+    const char* english;
+};
+constexpr LabelText kLabelTexts[kLabelKeyCount] = {
+    {"contents", "Contents"}, {"back", "Back"}, {"close", "Close"}, {"index", "Index"}};
+
+const LabelText* labelText(Label::Key key)
+{
+    USHORT k = static_cast<USHORT>(key);
+    return validLabelKey(k) ? &kLabelTexts[k - 1] : nullptr;
+}
+
+} // namespace
+
+const char* defaultLabel(Label::Key key)
+{
+    const LabelText* t = labelText(key);
+    return t != nullptr ? t->english : "";
+}
+
+const char* labelName(Label::Key key)
+{
+    const LabelText* t = labelText(key);
+    return t != nullptr ? t->name : "";
+}
 
 const Panel* findPanel(const std::vector<Panel>& panels, USHORT id)
 {
@@ -247,7 +307,8 @@ bool decodeLibrary(const BYTE* data, size_t size, LibraryData& out)
     using binio::readLE32;
     if (data == nullptr || size < kHeaderSize || size > kMaxFileSize)
         return false;
-    if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || readLE16(data + 4) != kVersion ||
+    const USHORT version = readLE16(data + 4);
+    if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || version < kOldestVersion || version > kVersion ||
         readLE16(data + 6) != kHeaderSize || readLE32(data + 8) != size)
         return false;
     if (readLE32(data + kChecksumOffset) != libraryChecksum(data, size))
@@ -268,7 +329,7 @@ bool decodeLibrary(const BYTE* data, size_t size, LibraryData& out)
 
     LibraryData library;
     ByteReader record(data + recordOffset, recordSize);
-    if (!readLibraryRecord(record, library))
+    if (!readLibraryRecord(record, version, library))
         return false;
 
     library.panels.resize(count);

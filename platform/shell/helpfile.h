@@ -49,16 +49,36 @@ struct ContentsEntry {
     bool operator==(const ContentsEntry&) const = default;
 };
 
+// A text of the help window itself (its buttons, the names of its own
+// pages), given by the library so that it speaks the library's language.
+struct Label {
+    enum class Key : USHORT { Contents = 1, Back = 2, Close = 3, Index = 4 };
+    Key key = Key::Contents;
+    std::string text;
+
+    bool operator==(const Label&) const = default;
+};
+constexpr USHORT kLabelKeyCount = 4;
+
+// The label the help window uses when the library gives none.
+const char* defaultLabel(Label::Key key);
+// The name of a label in help sources ("contents", "back", ...).
+const char* labelName(Label::Key key);
+
 struct LibraryData {
     std::string title;
     std::vector<Panel> panels;  // sorted by id
     std::vector<ContentsEntry> contents;
+    std::vector<Label> labels;  // each key at most once, in any order
 
     bool operator==(const LibraryData&) const = default;
 };
 
 constexpr char kMagic[4] = {'Z', 'L', 'H', 'P'};
-constexpr USHORT kVersion = 1;
+// Version 2 added the labels to the library record; version 1 files, which
+// have none, are still read.
+constexpr USHORT kVersion = 2;
+constexpr USHORT kOldestVersion = 1;
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kEntrySize = 12;
 constexpr size_t kChecksumOffset = 28;

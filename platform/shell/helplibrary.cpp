@@ -57,6 +57,14 @@ std::shared_ptr<const Library> Library::fromMemory(const void* data, size_t size
     return std::shared_ptr<const Library>(new Library(std::move(contents), std::move(path)));
 }
 
+const char* Library::label(Label::Key key) const
+{
+    for (const Label& label : data_.labels)
+        if (label.key == key)
+            return label.text.c_str();
+    return defaultLabel(key);
+}
+
 const Panel* Library::panel(USHORT id) const
 {
     return findPanel(data_.panels, id);

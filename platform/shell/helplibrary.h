@@ -25,6 +25,9 @@ public:
     const std::string& title() const { return data_.title; }
     const std::vector<Panel>& panels() const { return data_.panels; }
     const std::vector<ContentsEntry>& contents() const { return data_.contents; }
+    // The help window's text for the key: the library's, else the English
+    // default.
+    const char* label(Label::Key key) const;
 
     // Null when there is no such panel (id 0 never exists).
     const Panel* panel(USHORT id) const;

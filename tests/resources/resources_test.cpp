@@ -216,4 +216,8 @@ TEST(FormatToolLanguages, GermanMatchesEnglishInAllButText)
         EXPECT_EQ(libEn->panels()[i].name, libDe->panels()[i].name);
     }
     EXPECT_EQ(libDe->panel(USHORT(2020))->title, "Die Dateien f\x81r die Trennung");
+    // The help window's buttons speak the help's language.
+    EXPECT_STREQ(libEn->label(help::Label::Key::Back), "Back");
+    EXPECT_STREQ(libDe->label(help::Label::Key::Back), "Zur\x81" "ck");
+    EXPECT_STREQ(libDe->label(help::Label::Key::Contents), "Inhalt");
 }

@@ -5,63 +5,72 @@
 
 #include <cstdio>
 #include <initializer_list>
-#include <utility>
 
 namespace gallery {
 
 namespace {
 
 struct CodeName {
+    ULONG classNumber;
     USHORT code;
     const char* name;
 };
 
 // Notification names by the class number of the control that sends them.
+constexpr CodeName kNotifications[] = {
+    {WC_BUTTON & 0xFFFF, BN_CLICKED, "BN_CLICKED"},
+    {WC_BUTTON & 0xFFFF, BN_DBLCLICKED, "BN_DBLCLICKED"},
+    {WC_BUTTON & 0xFFFF, BN_PAINT, "BN_PAINT"},
+    {WC_LISTBOX & 0xFFFF, LN_SELECT, "LN_SELECT"},
+    {WC_LISTBOX & 0xFFFF, LN_SETFOCUS, "LN_SETFOCUS"},
+    {WC_LISTBOX & 0xFFFF, LN_KILLFOCUS, "LN_KILLFOCUS"},
+    {WC_LISTBOX & 0xFFFF, LN_SCROLL, "LN_SCROLL"},
+    {WC_LISTBOX & 0xFFFF, LN_ENTER, "LN_ENTER"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_SETFOCUS, "EN_SETFOCUS"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_KILLFOCUS, "EN_KILLFOCUS"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_CHANGE, "EN_CHANGE"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_SCROLL, "EN_SCROLL"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_MEMFULL, "EN_MEMFULL"},
+    {WC_ENTRYFIELD & 0xFFFF, EN_OVERFLOW, "EN_OVERFLOW"},
+    {WC_COMBOBOX & 0xFFFF, CBN_EFCHANGE, "CBN_EFCHANGE"},
+    {WC_COMBOBOX & 0xFFFF, CBN_EFSCROLL, "CBN_EFSCROLL"},
+    {WC_COMBOBOX & 0xFFFF, CBN_MEMERROR, "CBN_MEMERROR"},
+    {WC_COMBOBOX & 0xFFFF, CBN_LBSELECT, "CBN_LBSELECT"},
+    {WC_COMBOBOX & 0xFFFF, CBN_LBSCROLL, "CBN_LBSCROLL"},
+    {WC_COMBOBOX & 0xFFFF, CBN_SHOWLIST, "CBN_SHOWLIST"},
+    {WC_COMBOBOX & 0xFFFF, CBN_ENTER, "CBN_ENTER"},
+    {WC_SLIDER & 0xFFFF, SLN_CHANGE, "SLN_CHANGE"},
+    {WC_SLIDER & 0xFFFF, SLN_SLIDERTRACK, "SLN_SLIDERTRACK"},
+    {WC_SLIDER & 0xFFFF, SLN_SETFOCUS, "SLN_SETFOCUS"},
+    {WC_SLIDER & 0xFFFF, SLN_KILLFOCUS, "SLN_KILLFOCUS"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_UPARROW, "SPBN_UPARROW"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_DOWNARROW, "SPBN_DOWNARROW"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_ENDSPIN, "SPBN_ENDSPIN"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_CHANGE, "SPBN_CHANGE"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_SETFOCUS, "SPBN_SETFOCUS"},
+    {WC_SPINBUTTON & 0xFFFF, SPBN_KILLFOCUS, "SPBN_KILLFOCUS"},
+};
+
 const char* notificationName(ULONG classNumber, USHORT code)
 {
-    static const std::pair<ULONG, std::initializer_list<CodeName>> tables[] = {
-        {WC_BUTTON & 0xFFFF, {{BN_CLICKED, "BN_CLICKED"}, {BN_DBLCLICKED, "BN_DBLCLICKED"}, {BN_PAINT, "BN_PAINT"}}},
-        {WC_LISTBOX & 0xFFFF,
-         {{LN_SELECT, "LN_SELECT"},
-          {LN_SETFOCUS, "LN_SETFOCUS"},
-          {LN_KILLFOCUS, "LN_KILLFOCUS"},
-          {LN_SCROLL, "LN_SCROLL"},
-          {LN_ENTER, "LN_ENTER"}}},
-        {WC_ENTRYFIELD & 0xFFFF,
-         {{EN_SETFOCUS, "EN_SETFOCUS"},
-          {EN_KILLFOCUS, "EN_KILLFOCUS"},
-          {EN_CHANGE, "EN_CHANGE"},
-          {EN_SCROLL, "EN_SCROLL"},
-          {EN_MEMFULL, "EN_MEMFULL"},
-          {EN_OVERFLOW, "EN_OVERFLOW"}}},
-        {WC_COMBOBOX & 0xFFFF, {{CBN_LBSELECT, "CBN_LBSELECT"}, {CBN_ENTER, "CBN_ENTER"}}},
-        {WC_SLIDER & 0xFFFF,
-         {{SLN_CHANGE, "SLN_CHANGE"},
-          {SLN_SLIDERTRACK, "SLN_SLIDERTRACK"},
-          {SLN_SETFOCUS, "SLN_SETFOCUS"},
-          {SLN_KILLFOCUS, "SLN_KILLFOCUS"}}},
-        {WC_SPINBUTTON & 0xFFFF,
-         {{SPBN_UPARROW, "SPBN_UPARROW"},
-          {SPBN_DOWNARROW, "SPBN_DOWNARROW"},
-          {SPBN_ENDSPIN, "SPBN_ENDSPIN"},
-          {SPBN_CHANGE, "SPBN_CHANGE"},
-          {SPBN_SETFOCUS, "SPBN_SETFOCUS"},
-          {SPBN_KILLFOCUS, "SPBN_KILLFOCUS"}}},
-    };
-    for (const auto& [number, names] : tables)
-        if (number == classNumber)
-            for (const CodeName& c : names)
-                if (c.code == code)
-                    return c.name;
+    for (const CodeName& c : kNotifications)
+        if (c.classNumber == classNumber && c.code == code)
+            return c.name;
     return nullptr;
 }
 
-const char* scrollName(USHORT code)
+const char* scrollName(ULONG msg, USHORT code)
 {
-    static const char* const names[] = {nullptr,          "SB_LINEUP",         "SB_LINEDOWN", "SB_PAGEUP",
-                                        "SB_PAGEDOWN",    "SB_SLIDERTRACK",    "SB_SLIDERPOSITION",
-                                        "SB_ENDSCROLL"};
-    return code < sizeof names / sizeof names[0] ? names[code] : nullptr;
+    static const char* const vertical[] = {nullptr,       "SB_LINEUP",      "SB_LINEDOWN",
+                                           "SB_PAGEUP",   "SB_PAGEDOWN",    "SB_SLIDERTRACK",
+                                           "SB_SLIDERPOSITION", "SB_ENDSCROLL"};
+    static const char* const horizontal[] = {nullptr,        "SB_LINELEFT",    "SB_LINERIGHT",
+                                             "SB_PAGELEFT",  "SB_PAGERIGHT",   "SB_SLIDERTRACK",
+                                             "SB_SLIDERPOSITION", "SB_ENDSCROLL"};
+    static_assert(sizeof vertical == sizeof horizontal);
+    if (code >= sizeof vertical / sizeof vertical[0])
+        return nullptr;
+    return msg == WM_VSCROLL ? vertical[code] : horizontal[code];
 }
 
 const char* commandSource(USHORT source)
@@ -109,7 +118,7 @@ std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp
     case WM_VSCROLL:
     case WM_HSCROLL: {
         USHORT code = SHORT2FROMMP(mp2);
-        const char* name = scrollName(code);
+        const char* name = scrollName(msg, code);
         return std::string(msg == WM_VSCROLL ? "WM_VSCROLL" : "WM_HSCROLL") + " id=" + id +
                " code=" + (name ? std::string(name) : hex(code)) +
                " pos=" + std::to_string(static_cast<SHORT>(SHORT1FROMMP(mp2)));
@@ -140,15 +149,20 @@ GalleryDialog::GalleryDialog(OWindow* client, const OModuleHandle& module)
     list_ = std::make_unique<OListbox>(windowHandleFromID(ID_LIST));
     entry_ = std::make_unique<OEntryField>(windowHandleFromID(ID_ENTRY));
     slider_ = std::make_unique<OSlider>(windowHandleFromID(ID_SLIDER));
+    spin_ = std::make_unique<OSpin>(windowHandleFromID(ID_SPIN));
+    for (ULONG id : {ID_CHECKBOX, ID_RADIO1, ID_RADIO2, ID_RADIO3, ID_OK, ID_MESSAGE, ID_DISABLED})
+        buttons_.push_back(std::make_unique<OButton>(windowHandleFromID(id)));
     fill();
     OCommandEventHandler::handleEventsFor(this);
     OSpinEventHandler::handleEventsFor(this);
     OListboxEventHandler::handleEventsFor(this);
     OButtonEventHandler::handleEventsFor(this);
+    OScrollbarEventHandler::handleEventsFor(this);
 }
 
 GalleryDialog::~GalleryDialog()
 {
+    OScrollbarEventHandler::stopHandlingEventsFor(this);
     OButtonEventHandler::stopHandlingEventsFor(this);
     OListboxEventHandler::stopHandlingEventsFor(this);
     OSpinEventHandler::stopHandlingEventsFor(this);
@@ -175,26 +189,10 @@ void GalleryDialog::fill()
     WinSendDlgItemMsg(dlg, ID_CHECKBOX, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     WinSendDlgItemMsg(dlg, ID_RADIO1, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETSCROLLBAR, MPFROMSHORT(20), MPFROM2SHORT(0, 100));
-    WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 120), nullptr);
+    WinSendDlgItemMsg(dlg, ID_SCROLLBAR, SBM_SETTHUMBSIZE, MPFROM2SHORT(SCROLL_PAGE, 100 + SCROLL_PAGE), nullptr);
     WinSendDlgItemMsg(dlg, ID_SPIN, SPBM_SETLIMITS, MPFROMLONG(100), MPFROMLONG(0));
     WinSendDlgItemMsg(dlg, ID_SPIN, SPBM_SETCURRENTVALUE, MPFROMLONG(40), nullptr);
     slider_->setSliderInfo(OSlider::ATTR_ARMPOSITION, OSlider::ATTR_RANGEVALUE, 40);
-}
-
-ULONG GalleryDialog::evButtonClicked(OButton* button)
-{
-    if (!button)
-        return 1;
-    switch (button->queryId()) {
-    case ID_MESSAGE:
-        messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
-        return 1;
-    case ID_OK:
-    case ID_DISABLED:
-        return 1;
-    default:
-        return 0;  // check boxes and radio buttons: nothing to do
-    }
 }
 
 ULONG GalleryDialog::evLBSelect(OListbox* listbox)
@@ -220,6 +218,62 @@ ULONG GalleryDialog::evSpinChange(OSpin* spin)
     return 1;
 }
 
+ULONG GalleryDialog::evButtonClicked(OButton* button)
+{
+    if (!button)
+        return 0;
+    if (button->queryId() == ID_MESSAGE)
+        messageBoxOK(CAPTION_MESSAGE, BOX_MESSAGE, module_);
+    return 1;
+}
+
+void GalleryDialog::scrollTo(LONG pos)
+{
+    WinSendDlgItemMsg(handle(), ID_SCROLLBAR, SBM_SETPOS, MPFROMSHORT(static_cast<USHORT>(pos)), nullptr);
+}
+
+void GalleryDialog::scrollBy(LONG delta)
+{
+    LONG pos = static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(handle(), ID_SCROLLBAR, SBM_QUERYPOS, nullptr, nullptr)));
+    scrollTo(pos + delta);  // the bar keeps it inside its range
+}
+
+ULONG GalleryDialog::evHScrollLineLeft(OScrollbar*, LONG)
+{
+    scrollBy(-1);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollLineRight(OScrollbar*, LONG)
+{
+    scrollBy(1);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollPageLeft(OScrollbar*, LONG)
+{
+    scrollBy(-SCROLL_PAGE);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollPageRight(OScrollbar*, LONG)
+{
+    scrollBy(SCROLL_PAGE);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollSliderTrack(OScrollbar*, LONG pos)
+{
+    scrollTo(pos);
+    return 0;
+}
+
+ULONG GalleryDialog::evHScrollSliderPosition(OScrollbar*, LONG pos)
+{
+    scrollTo(pos);
+    return 0;
+}
+
 ULONG GalleryDialog::evCommand(OCommandEvent&)
 {
     return 1;
@@ -227,6 +281,15 @@ ULONG GalleryDialog::evCommand(OCommandEvent&)
 
 // ---------------------------------------------------------------------------
 // The client.
+
+OMsgResult FocusToDialog::event(LONG index, OWindow* source, const OMsg& msg)
+{
+    OMsgResult result = chainWithSource(index, source, msg);
+    if (msg.msg() == WM_SETFOCUS && SHORT1FROMMP(msg.mp2()) && windowAt(index) &&
+        WinQueryFocus(HWND_DESKTOP) == windowAt(index)->handle())
+        WinSetFocus(HWND_DESKTOP, dialog_->handle());
+    return result;
+}
 
 GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out)
     : OControl(FID_CLIENT, frame), module_(module), log_(out)
@@ -243,10 +306,13 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
     OUserEventHandler::handleEventsFor(this);
     log_.handleEventsFor(this);
     log_.handleEventsFor(dialog_.get());
+    focus_ = std::make_unique<FocusToDialog>(dialog_.get());
+    focus_->handleEventsFor(this);
 }
 
 GalleryClient::~GalleryClient()
 {
+    focus_->stopHandlingEventsFor(this);
     log_.stopHandlingEventsFor(dialog_.get());
     log_.stopHandlingEventsFor(this);
     OUserEventHandler::stopHandlingEventsFor(this);

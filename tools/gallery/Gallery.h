@@ -19,11 +19,13 @@
 #include "framework/core/OControl.h"
 #include "framework/core/ODialog.h"
 #include "framework/core/OFrame.h"
+#include "framework/core/OScrollbarEventHandler.h"
 #include "framework/core/OUserEventHandler.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gallery {
 
@@ -54,6 +56,8 @@ enum : ULONG {
     CMD_WORDWRAP = 503,
     CMD_EXIT = 509,
     CMD_ABOUT = 601,
+    // The scroll bar runs from 0 to 100 and pages by this much.
+    SCROLL_PAGE = 20,
     // Posted to the client: show the message box.
     UM_SHOW_MESSAGE_BOX = 0x1001,
 };
@@ -76,27 +80,53 @@ class GalleryDialog : public ODialog,
                       public OButtonEventHandler,
                       public OListboxEventHandler,
                       public OSpinEventHandler,
+                      public OScrollbarEventHandler,
                       public OCommandEventHandler {
 public:
     GalleryDialog(OWindow* client, const OModuleHandle& module);
     ~GalleryDialog() override;
 
-    // Push buttons: OK and Message act, none dismisses the dialog.
-    ULONG evButtonClicked(OButton* button) override;
     // The single list shows its selection in the entry field.
     ULONG evLBSelect(OListbox* listbox) override;
     // The spin button moves the slider's arm.
     ULONG evSpinChange(OSpin* spin) override;
-    // Esc (DID_CANCEL) is only printed: the dialog stays in its window.
+    // Push buttons report here through their commands, check boxes and
+    // radio buttons through BN_CLICKED. Message opens a message box; no
+    // button ends the dialog, which stays in its window.
+    ULONG evButtonClicked(OButton* button) override;
+    // The scroll bar moves as its arrows, shaft and thumb ask (the bar
+    // itself only reports).
+    ULONG evHScrollLineLeft(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollLineRight(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollPageLeft(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollPageRight(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollSliderTrack(OScrollbar* bar, LONG pos) override;
+    ULONG evHScrollSliderPosition(OScrollbar* bar, LONG pos) override;
+    // Commands of push buttons the button handler left alone.
     ULONG evCommand(OCommandEvent& event) override;
 
 private:
     void fill();
+    void scrollTo(LONG pos);
+    void scrollBy(LONG delta);
 
     OModuleHandle module_;
     std::unique_ptr<OListbox> list_;
     std::unique_ptr<OEntryField> entry_;
     std::unique_ptr<OSlider> slider_;
+    std::unique_ptr<OSpin> spin_;
+    std::vector<std::unique_ptr<OButton>> buttons_;
+};
+
+// Hands the focus on to a dialog when its window gets it: the frame gives
+// the focus to its client when it is activated.
+class FocusToDialog : public OEventHandler {
+public:
+    explicit FocusToDialog(const ODialog* dialog) : dialog_(dialog) {}
+    OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
+
+private:
+    const ODialog* dialog_;
 };
 
 class GalleryClient : public OControl, public OCommandEventHandler, public OUserEventHandler {
@@ -114,6 +144,7 @@ private:
     OModuleHandle module_;
     NotificationLog log_;
     std::unique_ptr<GalleryDialog> dialog_;
+    std::unique_ptr<FocusToDialog> focus_;
     OMenu* menu_ = nullptr;
 };
 

@@ -113,6 +113,7 @@ private:
     bool line(const Line& l);
     bool command(const Line& l, std::string_view word, std::string_view rest);
     bool contentsLine(const Line& l);
+    bool label(const Line& l, std::string_view rest);
     bool startPanel(const Line& l, std::string_view rest);
     bool titleText(const Line& l, std::string_view text, std::string& out);
     bool closeBlock();
@@ -129,6 +130,8 @@ private:
     bool haveTitle_ = false;
     bool haveContents_ = false;
     std::string libraryTitle_;
+    std::vector<help::Label> labels_;
+    std::map<USHORT, int> labelLines_;  // key -> line of its .label
 
     std::vector<Panel> panels_;           // in source order
     std::vector<int> panelLines_;
@@ -248,6 +251,8 @@ bool Compiler::command(const Line& l, std::string_view word, std::string_view re
         state_ = State::Top;
         return true;
     }
+    if (word == "label")
+        return label(l, rest);
     if (word == "library" || word == "contents") {
         if (state_ != State::Top || !panels_.empty())
             return fail(l.number, "." + std::string(word) + " must come before the first panel");
@@ -314,6 +319,34 @@ bool Compiler::contentsLine(const Line& l)
     if (level > help::kMaxContentsLevel)
         return fail(l.number, "contents nested deeper than " + std::to_string(help::kMaxContentsLevel) + " levels");
     contents_.push_back({{std::string(target), l.number}, static_cast<USHORT>(level)});
+    return true;
+}
+
+// ".label KEY TEXT": a text of the help window itself, in the library's
+// language.
+bool Compiler::label(const Line& l, std::string_view rest)
+{
+    if (state_ != State::Top || !panels_.empty())
+        return fail(l.number, ".label must come before the first panel");
+    std::string_view name = firstWord(rest);
+    help::Label label;
+    bool known = false;
+    for (USHORT k = 1; k <= help::kLabelKeyCount && !known; ++k) {
+        label.key = static_cast<help::Label::Key>(k);
+        known = name == help::labelName(label.key);
+    }
+    if (!known)
+        return fail(l.number, "unknown label " + quoted(name) + "; labels are contents, back, close and index");
+    USHORT key = static_cast<USHORT>(label.key);
+    if (auto it = labelLines_.find(key); it != labelLines_.end())
+        return fail(l.number, "label " + quoted(name) + " is given twice (first at line " +
+                                  std::to_string(it->second) + ")");
+    if (rest.empty())
+        return fail(l.number, "label " + quoted(name) + " needs a text");
+    if (!titleText(l, rest, label.text))
+        return false;
+    labelLines_[key] = l.number;
+    labels_.push_back(std::move(label));
     return true;
 }
 
@@ -495,6 +528,7 @@ bool Compiler::finish(help::LibraryData& out)
 
     help::LibraryData library;
     library.title = libraryTitle_;
+    library.labels = std::move(labels_);
     if (haveContents_) {
         std::map<USHORT, int> listed;
         for (const ContentsRef& entry : contents_) {

@@ -44,19 +44,9 @@ protected:
         resmod::ModuleContents contents;
         contents.messages[3] = "Warnung";
         contents.messages[5] = "Das Format %s existiert schon. 100% %d %s ersetzen?";
-        file = std::make_unique<ModuleFile>(contents);
-        module = std::make_unique<OModule>(file->path.c_str());
-        ASSERT_NE(module->handle(), 0u);
-    }
-    void TearDown() override
-    {
-        module.reset();
-        file.reset();
-        FwTest::TearDown();
+        loadModule(contents);
     }
 
-    std::unique_ptr<ModuleFile> file;
-    std::unique_ptr<OModule> module;
 };
 
 TEST_F(MessageBoxTest, StylesTextsAndAnswers)
@@ -97,7 +87,7 @@ TEST_F(MessageBoxTest, StylesTextsAndAnswers)
         SCOPED_TRACE(c.what);
         g_boxes.clear();
         g_answer = c.style & MB_YESNO ? MBID_NO : MBID_CANCEL;
-        EXPECT_EQ(c.box(w, *module), g_answer);
+        EXPECT_EQ(c.box(w, module()), g_answer);
         ASSERT_EQ(g_boxes.size(), 1u);
         const BoxShown& b = g_boxes[0];
         EXPECT_EQ(b.parent, HWND_DESKTOP);
@@ -112,8 +102,8 @@ TEST_F(MessageBoxTest, StylesTextsAndAnswers)
 TEST_F(MessageBoxTest, MissingMessagesShowEmptyTexts)
 {
     TestWindow w;
-    w.warningBoxOK(30, 50, *module);
-    w.warningBoxYesNo(30, 50, nullptr, *module);
+    w.warningBoxOK(30, 50, module());
+    w.warningBoxYesNo(30, 50, nullptr, module());
     ASSERT_EQ(g_boxes.size(), 2u);
     for (const BoxShown& b : g_boxes) {
         EXPECT_EQ(b.caption, "");

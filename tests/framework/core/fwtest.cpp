@@ -142,7 +142,14 @@ void FwTest::TearDown()
 {
     SpyStop(0);
     SpyClear();
+    loaded_.reset();
     app.reset();
+}
+
+void FwTest::loadModule(const resmod::ModuleContents& contents)
+{
+    loaded_ = std::make_unique<LoadedModule>(contents);
+    ASSERT_NE(loaded_->module.handle(), 0u);
 }
 
 void FwTest::drain()

@@ -5,6 +5,7 @@
 
 #include "framework/core/OApplication.h"
 #include "framework/core/OEventHandler.h"
+#include "framework/core/OModule.h"
 #include "framework/core/OWindow.h"
 #include "platform/api/spy.h"
 #include "platform/api/win.h"
@@ -89,6 +90,13 @@ public:
     std::string path;
 };
 
+// That file, loaded.
+struct LoadedModule {
+    explicit LoadedModule(const resmod::ModuleContents& contents) : file(contents), module(file.path.c_str()) {}
+    ModuleFile file;
+    OModule module;
+};
+
 class FwTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -96,8 +104,14 @@ protected:
 
     // Dispatches every message waiting in the queue.
     void drain();
+    // Writes and loads a module for the test; freed in TearDown.
+    void loadModule(const resmod::ModuleContents& contents);
+    const OModule& module() const { return loaded_->module; }
 
     std::unique_ptr<OApplication> app;
+
+private:
+    std::unique_ptr<LoadedModule> loaded_;
 };
 
 } // namespace fwtest

@@ -69,6 +69,10 @@ TEST(HelpFile, WriterRefusesBrokenReferencesAndTexts)
         {"contents: panel twice", [](auto& l) { l.contents[2].panel = 2; }},
         {"contents: first line nested", [](auto& l) { l.contents[0].level = 1; }},
         {"contents: level jump", [](auto& l) { l.contents[2].level = 3; }},
+        {"label key unknown", [](auto& l) { l.labels[0].key = help::Label::Key(9); }},
+        {"label twice", [](auto& l) { l.labels.push_back({help::Label::Key::Back, "Back"}); }},
+        {"label empty", [](auto& l) { l.labels[0].text.clear(); }},
+        {"label with a tab", [](auto& l) { l.labels[0].text = "a\tb"; }},
     };
     for (const Case& c : cases) {
         help::LibraryData lib = sampleLibrary();
@@ -104,7 +108,8 @@ TEST(HelpFile, StructureIsCheckedBehindTheChecksum)
     // Panel 2's payload: name "second" (0), title "beta" (8), block count
     // (14), block kind (16), run count (17), run "To " (19), link run (25)
     // with its target at 26. The library record: title "Sample" (32), contents
-    // count (40), lines of panel and level from 42.
+    // count (40), lines of panel and level from 42, label count (54), the
+    // label's key (56) and text (58).
     ASSERT_EQ(good[first + 25], BYTE(help::Run::Kind::Link));
     ASSERT_EQ(binio::readLE16(&good[first + 26]), 3);
 
@@ -115,7 +120,8 @@ TEST(HelpFile, StructureIsCheckedBehindTheChecksum)
         bool loads;
     } cases[] = {
         {"unchanged", [](auto&) {}, true},
-        {"version", [](auto& b) { put16(b, 4, 2); }, false},
+        {"version 0", [](auto& b) { put16(b, 4, 0); }, false},
+        {"version from the future", [](auto& b) { put16(b, 4, help::kVersion + 1); }, false},
         {"header size", [](auto& b) { put16(b, 6, 33); }, false},
         {"file size", [&](auto& b) { put32(b, 8, ULONG(size + 1)); }, false},
         {"panel count one more", [](auto& b) { put32(b, 12, 4); }, false},
@@ -140,6 +146,10 @@ TEST(HelpFile, StructureIsCheckedBehindTheChecksum)
         {"link to a missing panel", [&](auto& b) { put16(b, first + 26, 4); }, false},
         {"contents level jump", [](auto& b) { put16(b, 48, 2); }, false},
         {"contents of a missing panel", [](auto& b) { put16(b, 46, 9); }, false},
+        {"label count too large", [](auto& b) { put16(b, 54, 2); }, false},
+        {"label key unknown", [](auto& b) { put16(b, 56, 5); }, false},
+        {"label key 0", [](auto& b) { put16(b, 56, 0); }, false},
+        {"label key another", [](auto& b) { put16(b, 56, 1); }, true},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = good;
@@ -147,6 +157,42 @@ TEST(HelpFile, StructureIsCheckedBehindTheChecksum)
         help::storeLibraryChecksum(bytes.data(), bytes.size());
         EXPECT_EQ(decodes(bytes), c.loads) << c.what;
     }
+}
+
+// Files of the first version have no labels after the contents; they load,
+// and the window then speaks English.
+TEST(HelpFile, FirstVersionWithoutLabelsStillLoads)
+{
+    help::LibraryData lib = sampleLibrary();
+    lib.labels.clear();
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(help::encodeLibrary(lib, bytes));
+    // Take out the label count (the record's last two bytes) and move what
+    // follows it.
+    const size_t recordEnd = binio::readLE32(&bytes[20]) + binio::readLE32(&bytes[24]);
+    ASSERT_EQ(binio::readLE16(&bytes[recordEnd - 2]), 0);
+    bytes.erase(bytes.begin() + recordEnd - 2, bytes.begin() + recordEnd);
+    const size_t dir = binio::readLE32(&bytes[16]) - 2;
+    put16(bytes, 4, 1);
+    put32(bytes, 8, ULONG(bytes.size()));
+    put32(bytes, 16, ULONG(dir));
+    put32(bytes, 24, binio::readLE32(&bytes[24]) - 2);
+    for (size_t i = 0; i < lib.panels.size(); ++i)
+        put32(bytes, dir + i * help::kEntrySize + 4, binio::readLE32(&bytes[dir + i * help::kEntrySize + 4]) - 2);
+    help::storeLibraryChecksum(bytes.data(), bytes.size());
+
+    help::LibraryData back;
+    ASSERT_TRUE(help::decodeLibrary(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back, lib);
+    put16(bytes, 4, 2);  // the same bytes as version 2 lack the label count
+    help::storeLibraryChecksum(bytes.data(), bytes.size());
+    EXPECT_FALSE(decodes(bytes));
+
+    const std::vector<BYTE> withLabel = sampleBytes();
+    auto library = help::Library::fromMemory(withLabel.data(), withLabel.size());
+    ASSERT_NE(library, nullptr);
+    EXPECT_STREQ(library->label(help::Label::Key::Back), "Zur\x81" "ck");
+    EXPECT_STREQ(library->label(help::Label::Key::Contents), "Contents");
 }
 
 TEST(HelpLibrary, MissingOrDamagedFilesAreNoLibrary)

@@ -1,5 +1,5 @@
 // A small help library for the help tests: three panels with links between
-// them, names, nested contents and an emphasis.
+// them, names, nested contents, an emphasis and a label of the window.
 #pragma once
 
 #include "platform/shell/helpfile.h"
@@ -30,6 +30,7 @@ inline help::LibraryData sampleLibrary()
         {2000, "Dialog", "Gamma", {{Block::Kind::Paragraph, {{Run::Kind::Link, 2, "second"}}}}},
     };
     lib.contents = {{2000, 0}, {2, 1}, {3, 1}};
+    lib.labels = {{help::Label::Key::Back, "Zur\x81" "ck"}};
     return lib;
 }
 

@@ -38,14 +38,10 @@ std::string msgName(ULONG msg)
         {WM_CONTROL, "WM_CONTROL"},
         {WM_FOCUSCHANGE, "WM_FOCUSCHANGE"},
         {WM_CHAR, "WM_CHAR"},
-        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
-        {WM_INITMENU, "WM_INITMENU"},
-        {WM_MENUSELECT, "WM_MENUSELECT"},
-        {WM_MENUEND, "WM_MENUEND"},
+        {WM_CONTROLPOINTER, "WM_CONTROLPOINTER"},
         {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
         {WM_BUTTON1DOWN, "WM_BUTTON1DOWN"},
         {WM_BUTTON1UP, "WM_BUTTON1UP"},
-        {WM_CONTROLPOINTER, "WM_CONTROLPOINTER"},
         {WM_BUTTON1DBLCLK, "WM_BUTTON1DBLCLK"},
         {WM_BUTTON1CLICK, "WM_BUTTON1CLICK"},
         {WM_BUTTON2DOWN, "WM_BUTTON2DOWN"},
@@ -56,6 +52,10 @@ std::string msgName(ULONG msg)
         {WM_BUTTON3UP, "WM_BUTTON3UP"},
         {WM_BUTTON3DBLCLK, "WM_BUTTON3DBLCLK"},
         {WM_BUTTON3CLICK, "WM_BUTTON3CLICK"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+        {WM_INITMENU, "WM_INITMENU"},
+        {WM_MENUSELECT, "WM_MENUSELECT"},
+        {WM_MENUEND, "WM_MENUEND"},
     };
     auto it = names.find(msg);
     if (it != names.end())

@@ -31,6 +31,8 @@ help::LibraryData compiled(const std::string& source)
 
 const char* kSample = "\xEF\xBB\xBF// A library with every construct.\r\n"
                       ".library Sample Help\n"
+                      ".label back Zur\xC3\xBC" "ck\n"
+                      ".label  contents \t Inhalt  \n"
                       "\n"
                       ".contents\n"
                       "intro\n"
@@ -64,6 +66,9 @@ TEST(HelpCompiler, CompilesEveryConstruct)
 {
     help::LibraryData lib = compiled(kSample);
     EXPECT_EQ(lib.title, "Sample Help");
+    std::vector<help::Label> labels = {{help::Label::Key::Back, "Zur\x81" "ck"},
+                                       {help::Label::Key::Contents, "Inhalt"}};
+    EXPECT_EQ(lib.labels, labels);
     std::vector<ContentsEntry> contents = {{10, 0}, {20, 1}, {30, 2}};
     EXPECT_EQ(lib.contents, contents);
     ASSERT_EQ(lib.panels.size(), 3u);
@@ -132,6 +137,10 @@ TEST(HelpCompiler, ReportsFaultsWithTheirLine)
         {".panel 5\n.title " + std::string(256, 'x') + "\n", "h.help:2: a title holds at most 255 bytes"},
         {p + ".library Late\n", "h.help:3: .library must come before the first panel"},
         {".library A\n.library B\n", "h.help:2: the library has a title already"},
+        {p + ".label back Back\n", "h.help:3: .label must come before the first panel"},
+        {".label forward Next\n" + p, "h.help:1: unknown label 'forward'"},
+        {".label close\n" + p, "h.help:1: label 'close' needs a text"},
+        {".label index A\n.label index B\n" + p, "h.help:2: label 'index' is given twice (first at line 1)"},
         {p + ".frobnicate\n", "h.help:3: unknown command .frobnicate"},
         {p + ".end\n", "h.help:3: .end without .contents"},
         {p + ".heading\n", "h.help:3: a heading needs a text"},
