@@ -6,6 +6,7 @@
 // the client's messages (WM_COMMAND, WM_CLOSE, scroll bars) on to it.
 #include "platform/controls/framestate.h"
 
+#include "platform/api/ctl_menu.h"
 #include "platform/api/gpi.h"
 #include "platform/controls/ctlutil.h"
 #include "platform/controls/look.h"
@@ -14,10 +15,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-
-// The menu control provides WinLoadMenu; until it is linked in, a frame
-// made with FCF_MENU simply has no menu.
-extern HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) __attribute__((weak));
 
 namespace plat::frame {
 
@@ -209,15 +206,13 @@ void createFrameControls(HWND hwnd, State* st, PCSZ title)
                         nullptr);
     if (st->flags & (FCF_MINBUTTON | FCF_MAXBUTTON))
         WinCreateWindow(hwnd, "#FrameButtons", nullptr, vis, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MINMAX, nullptr, nullptr);
-    // Scroll bars exist once their control is registered; without it the
-    // frame does without them.
     if (st->flags & FCF_VERTSCROLL)
         WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis | SBS_VERT, 0, 0, 0, 0, hwnd, HWND_TOP,
                         FID_VERTSCROLL, nullptr, nullptr);
     if (st->flags & FCF_HORZSCROLL)
-        WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis | SBS_HORZ, 0, 0, 0, 0, hwnd, HWND_TOP, FID_HORZSCROLL, nullptr,
-                        nullptr);
-    if ((st->flags & FCF_MENU) && WinLoadMenu) {
+        WinCreateWindow(hwnd, WC_ID(WC_SCROLLBAR), nullptr, vis | SBS_HORZ, 0, 0, 0, 0, hwnd, HWND_TOP,
+                        FID_HORZSCROLL, nullptr, nullptr);
+    if (st->flags & FCF_MENU) {
         HWND menu = WinLoadMenu(hwnd, st->hmod, st->idResources);
         if (menu)
             WinSetWindowUShort(menu, QWS_ID, static_cast<USHORT>(FID_MENU));

@@ -360,6 +360,20 @@ void wakeHead()
         wakeQueue(q);
 }
 
+// After a thread took an event: the next one may depend on what handling
+// this one does (a press that sets the capture, so that the release outside
+// every window still reaches it). Only an event that has a queue now wakes
+// it; one that has none waits for the taker's next look instead of being
+// dropped before its turn.
+void wakeNextAfterTake(Queue* taker)
+{
+    InputState& in = state();
+    if (in.events.empty())
+        return;
+    Queue* q = queueOf(targetOf(in.events.front()));
+    wakeQueue(q ? q : taker);
+}
+
 bool push(RawInput e)
 {
     if (!e.time)
@@ -443,7 +457,7 @@ InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, b
             return InputTake::None;
         in.events.pop_front();
         me->pendingActivate = t.activate->hwnd.load(std::memory_order_relaxed);
-        wakeHead();
+        wakeNextAfterTake(q);
         return InputTake::Consumed;
     }
     HWND hwnd = t.deliver->hwnd.load(std::memory_order_relaxed);
@@ -470,7 +484,7 @@ InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, b
         commitMouse(e, m.msg, hwnd, in.events);
     if (t.activate)
         me->pendingActivate = t.activate->hwnd.load(std::memory_order_relaxed);
-    wakeHead();
+    wakeNextAfterTake(q);
     return InputTake::Message;
 }
 

@@ -451,19 +451,31 @@ TEST_F(DialogTest, QuitEndsTheRunAndStaysForTheOuterLoop)
 
 class DialogThreadTest : public DialogTest {
 protected:
-    // A worker that sends to a window of this thread (as the tool's worker
-    // fills the dialog's lists) and then ends the modal loop by a post.
-    void runWorker(HWND target, HWND closeWith, ULONG closeMsg, MPARAM closeMp1)
+    // A worker that fills a list box of this thread (as the tool's worker
+    // fills the dialog's lists) while a modal loop runs, then ends that
+    // loop by a post.
+    void runWorker(HWND list, HWND closeWith, ULONG closeMsg, MPARAM closeMp1)
     {
         worker = std::thread([=, this] {
             HAB wab = WinInitialize(0);
             HMQ wmq = WinCreateMsgQueue(wab, 0);
-            for (int i = 0; i < 3; ++i)
-                answers += LONGFROMMR(WinSendMsg(target, WM_USER + 10, MPFROMLONG(i), nullptr));
+            for (const char* text : kItems)
+                indices.push_back(SHORT1FROMMR(WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(text))));
             WinPostMsg(closeWith, closeMsg, closeMp1, nullptr);
             WinDestroyMsgQueue(wmq);
             WinTerminate(wab);
         });
+    }
+    // After the worker: every send was answered, in order, and the list
+    // holds the items.
+    void expectFilled(HWND list)
+    {
+        worker.join();
+        EXPECT_EQ(indices, (std::vector<SHORT>{0, 1, 2}));
+        ASSERT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 3);
+        char buf[16];
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(2, sizeof buf), MPFROMP(buf));
+        EXPECT_STREQ(buf, kItems[2]);
     }
     void TearDown() override
     {
@@ -471,49 +483,34 @@ protected:
             worker.join();
         DialogTest::TearDown();
     }
+    static constexpr const char* kItems[] = {"plain.fmt", "latex.fmt", "german.fmt"};
     std::thread worker;
-    std::atomic<ULONG> answers{0};
+    std::vector<SHORT> indices;  // the worker's, read after the join
 };
 
 TEST_F(DialogThreadTest, SendsFromAnotherThreadAreServedWhileAModalDialogRuns)
 {
-    std::atomic<int> served{0};
-    wmtest::setScript([&](HWND, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
-        if (msg != WM_USER + 10)
-            return std::nullopt;
-        ++served;
-        return MRFROMLONG(1);
-    });
-    HWND list = wmtest::makeWindow(owner, WS_VISIBLE, 0, 0, 50, 50);
+    HWND list = make(WC_LISTBOX, WS_VISIBLE, nullptr, 0, 10, 10, 120, 80);
     HWND dlg = load(20);
     runWorker(list, dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL));
     EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_CANCEL));
-    worker.join();
-    EXPECT_EQ(served.load(), 3);
-    EXPECT_EQ(answers.load(), 3u);
+    expectFilled(list);
     WinDestroyWindow(dlg);
 }
 
 TEST_F(DialogThreadTest, SendsFromAnotherThreadAreServedWhileAMessageBoxIsOpen)
 {
-    std::atomic<int> served{0};
+    constexpr ULONG UM_DONE = WM_USER + 11;
     wmtest::setScript([&](HWND, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
-        if (msg == WM_USER + 10) {
-            ++served;
-            return MRFROMLONG(1);
-        }
-        if (msg == WM_USER + 11) {  // the worker is done: answer the box
-            key(0, VK_ESC);
-            return MRFROMLONG(0);
-        }
-        return std::nullopt;
+        if (msg != UM_DONE)
+            return std::nullopt;
+        key(0, VK_ESC);  // the worker is done: answer the box
+        return MRFROMLONG(0);
     });
-    HWND list = wmtest::makeWindow(owner, WS_VISIBLE, 0, 0, 50, 50);
-    runWorker(list, list, WM_USER + 11, nullptr);
+    HWND list = make(WC_LISTBOX, WS_VISIBLE, nullptr, 0, 10, 10, 120, 80);
+    runWorker(list, owner, UM_DONE, nullptr);
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, owner, "Busy", "Test", 0, MB_OKCANCEL), MBID_CANCEL);
-    worker.join();
-    EXPECT_EQ(served.load(), 3);
-    EXPECT_EQ(answers.load(), 3u);
+    expectFilled(list);
 }
 
 TEST_F(DialogThreadTest, DestroyedFromAnotherThreadTheRunEnds)

@@ -3,6 +3,8 @@
 // and the messages the frame hands to its client.
 #include "ctltest.h"
 
+#include "platform/api/automation.h"
+
 using namespace ctltest;
 
 // Rectangles compare and print in the assertions (RECTL lives in the global
@@ -194,6 +196,32 @@ TEST_F(FrameTest, TitleBarDragMovesAndBorderDragSizes)
     RECTL r = rectOf(frame);
     EXPECT_EQ(r.yBottom, 70);
     EXPECT_EQ(r.yTop - r.yBottom, 2 * sv(SV_CYSIZEBORDER) + sv(SV_CYTITLEBAR));
+    WinDestroyWindow(frame);
+}
+
+// The same moves by the user's pointer: the press reaches the title bar or
+// the border through hit-testing, the moves and the release the frame
+// through its capture, also when the pointer leaves every window before the
+// press has been handled.
+TEST_F(FrameTest, PointerMovesAndSizesTheFrame)
+{
+    HWND frame = makeFrame(FCF_TITLEBAR | FCF_SIZEBORDER | FCF_SYSMENU, "T", 100, 100, 300, 200);
+    wmtest::makeWindow(frame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, frame);
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+    auto drag = [](POINTL from, LONG dx, LONG dy) {
+        EXPECT_TRUE(AutoMouseButton(1, TRUE, from.x, from.y));
+        EXPECT_TRUE(AutoMouseMove(from.x + dx / 2, from.y + dy / 2));
+        EXPECT_TRUE(AutoMouseMove(from.x + dx, from.y + dy));
+        EXPECT_TRUE(AutoMouseButton(1, FALSE, from.x + dx, from.y + dy));
+        EXPECT_TRUE(AutoWaitIdle(20000));
+    };
+    POINTL title{20, 5};
+    WinMapWindowPoints(WinWindowFromID(frame, FID_TITLEBAR), HWND_DESKTOP, &title, 1);
+    drag(title, 30, -10);
+    EXPECT_EQ(rectOf(frame), (RECTL{130, 90, 430, 290}));
+    drag(POINTL{429, 91}, 50, -20);  // the lower right corner
+    EXPECT_EQ(rectOf(frame), (RECTL{130, 70, 480, 290}));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
     WinDestroyWindow(frame);
 }
 
