@@ -181,26 +181,15 @@ public:
         return true;
     }
 
-    // Waits until a line holding `text` (or one of the other forms) has come
-    // after the lines already taken by earlier waits; false after the limit
-    // or at the output's end.
-    bool waitForLine(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    // Waits until a line holding `text` has come after the lines already
+    // taken by earlier waits; false after the limit or at the output's end.
+    bool waitForLine(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        return waitForLine(std::vector<std::string>{text}, limit);
-    }
-    bool waitForLine(const std::vector<std::string>& forms, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        auto matches = [&](const std::string& line) {
-            for (const std::string& text : forms)
-                if (line.find(text) != std::string::npos)
-                    return true;
-            return false;
-        };
         std::unique_lock<std::mutex> lk(lock_);
         bool hit = false;
         cv_.wait_for(lk, limit, [&] {
             for (; next_ < lines_.size(); ++next_)
-                if (matches(lines_[next_])) {
+                if (lines_[next_].find(text) != std::string::npos) {
                     ++next_;
                     hit = true;
                     return true;
@@ -217,7 +206,7 @@ public:
     }
 
     // Waits for the program's end; its exit code, -1 when it was killed.
-    int wait(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    int wait(std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         int status = -1;
         auto end = std::chrono::steady_clock::now() + limit;

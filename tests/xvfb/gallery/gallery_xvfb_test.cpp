@@ -157,16 +157,6 @@ protected:
         return {std::to_string(placed_.x + o.dx + moveX), std::to_string(placed_.y + o.dy + moveY)};
     }
 
-    // A control's notification; the gallery names the codes it knows and
-    // prints the others as numbers.
-    bool notified(USHORT id, const char* name, USHORT code)
-    {
-        char number[8];
-        std::snprintf(number, sizeof number, "0x%04X", code);
-        const std::string prefix = "WM_CONTROL id=" + std::to_string(id) + " code=";
-        return gallery_.waitForLine(std::vector<std::string>{prefix + name, prefix + number});
-    }
-
     // xdotool: moves to a part of the gallery, then the rest of the command.
     int at(const char* part, std::vector<std::string> then)
     {
@@ -229,10 +219,10 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
     ASSERT_EQ(at("entry", {"click", "1"}), 0);
     ASSERT_EQ(runProgram("xdotool", {"type", "--delay", "0", "Hallo"}), 0);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(notified(gallery::ID_ENTRY, "EN_CHANGE", EN_CHANGE)) << i;
+        EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=301 code=EN_CHANGE")) << i;
 
     ASSERT_EQ(at("first item", {"click", "1"}), 0);
-    EXPECT_TRUE(notified(gallery::ID_LIST, "LN_SELECT", LN_SELECT));
+    EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=302 code=LN_SELECT"));
 
     // The menu opens on a click; its pull-down takes the item's mnemonic.
     ASSERT_EQ(at("file menu", {"click", "1"}), 0);

@@ -20,6 +20,13 @@
 #include <string>
 #include <vector>
 
+// SDL opens a D-Bus connection (input methods, the screen saver) that the
+// library never frees; a leak check of this program leaves it out.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 using testing_support::runProgram;
