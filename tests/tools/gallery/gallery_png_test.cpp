@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 using gallerytest::Picture;
 using gallerytest::takePicture;
 using namespace gallery;
@@ -22,7 +24,11 @@ namespace {
 class GalleryPictureTest : public gallerytest::GalleryFixture {
 protected:
     static std::string output(const char* name) { return std::string(ZL_BUILD_DIR "/gallery-") + name + ".png"; }
-    static std::string scratch() { return std::string(::testing::TempDir()) + "gallery-scratch.png"; }
+    // One scratch file per process: the picture tests run side by side.
+    static std::string scratch()
+    {
+        return std::string(::testing::TempDir()) + "gallery-scratch-" + std::to_string(getpid()) + ".png";
+    }
     static Picture shot(HWND hwnd)
     {
         Picture p;
