@@ -79,6 +79,26 @@ bool composeWindow(HWND hwnd, Surface& out)
     return true;
 }
 
+bool composeTopLevelArea(HWND top, const RECTL& area, Surface& out)
+{
+    std::shared_ptr<Surface> surface = TopLevelSurfaces::instance().surfaceOf(top);
+    if (!surface)
+        return false;
+    std::vector<wm::CaretOverlay> carets = wm::caretOverlays();
+    RECTL cut;
+    {
+        auto lock = lockGraphics();
+        cut = rectIntersection(area, surface->bounds());
+        if (rectIsEmpty(cut))
+            return false;
+        if (out.width() != cut.xRight - cut.xLeft || out.height() != cut.yTop - cut.yBottom)
+            out = Surface(cut.xRight - cut.xLeft, cut.yTop - cut.yBottom);
+        copyPels(*surface, cut, out, 0, 0);
+    }
+    overlayCarets(top, POINTL{-cut.xLeft, -cut.yBottom}, out, carets);
+    return true;
+}
+
 void composeDesktop(Surface& out)
 {
     LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);

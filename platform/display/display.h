@@ -6,7 +6,7 @@
 //   headless  the desktop is a framebuffer composed from the top-level
 //             windows' surfaces; nothing is shown on the host. Tests use it.
 //   native    each top-level window is a host window (the SDL2 backend).
-//             Until a native backend is linked in, this falls back to
+//             When it cannot start (no display), this falls back to
 //             headless with a warning on standard error.
 //   auto      (the default, also for unknown values, with a warning) native
 //             when a native backend exists and the host has a display
@@ -86,6 +86,10 @@ std::unique_ptr<Backend> makeHeadlessBackend();
 // the cursor inverted on top. False for a window that is not shown anywhere
 // (no top-level window).
 bool composeWindow(HWND hwnd, Surface& out);
+// Part of a top-level window as shown: `area` (its coordinates, cut to the
+// window) with the cursor on top; `out` gets the size of the cut area. False
+// for a window that is not top-level or an area outside it.
+bool composeTopLevelArea(HWND top, const RECTL& area, Surface& out);
 // The whole desktop: the background, then every visible top-level window in
 // z-order, bottom first, each with its cursor.
 void composeDesktop(Surface& out);

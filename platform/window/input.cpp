@@ -24,7 +24,7 @@ namespace {
 
 constexpr size_t kMaxInput = 1024;
 
-enum class Kind : uint8_t { Move, Button, Key, Click };
+enum class Kind : uint8_t { Move, Button, Key, Click, Activate };
 
 struct RawInput {
     Kind kind = Kind::Move;
@@ -34,7 +34,7 @@ struct RawInput {
     ULONG time = 0;
     KeyInput key;
     UCHAR repeat = 1;
-    HWND fixedTarget = 0;  // clicks: the window that had the press and the release
+    HWND fixedTarget = 0;  // clicks: the window that had the press and the release; the window to activate
 };
 
 struct ButtonTrack {
@@ -149,6 +149,13 @@ Window* keyTarget()
 
 Target targetOf(const RawInput& e)
 {
+    if (e.kind == Kind::Activate) {
+        Target t;
+        Window* w = findWindow(e.fixedTarget);
+        if (alive(w) && w->parent == desktopWindow() && !(w->style.load(std::memory_order_relaxed) & WS_DISABLED))
+            t.activate = w;
+        return t;
+    }
     if (e.kind == Kind::Key) {
         Target t;
         t.deliver = keyTarget();
@@ -561,6 +568,16 @@ bool requestClose(HWND topLevel)
     if (!topLevel || wm::topLevelWindow(topLevel) != topLevel)
         return false;
     return WinPostMsg(topLevel, WM_CLOSE, nullptr, nullptr) != FALSE;
+}
+
+bool injectActivate(HWND topLevel)
+{
+    if (!topLevel)
+        return false;
+    RawInput e;
+    e.kind = Kind::Activate;
+    e.fixedTarget = topLevel;
+    return push(e);
 }
 
 ULONG inputClock()

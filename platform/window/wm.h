@@ -102,6 +102,10 @@ bool injectMouseButton(int button, bool down, POINTL desktop, ULONG time = 0);
 bool injectKey(const KeyInput& key);
 // The host asks to close a top-level window: it gets WM_CLOSE (posted).
 bool requestClose(HWND topLevel);
+// The host activated a top-level window (its host window got the keyboard
+// focus): it is activated and raised, in its turn among the input events,
+// as a press on it would; nothing when it is disabled or gone by then.
+bool injectActivate(HWND topLevel);
 // The layer's input clock: WinGetCurrentTime plus the automation's advance.
 ULONG inputClock();
 void advanceInputClock(ULONG ms);

@@ -1,0 +1,262 @@
+// The gallery program on the native display, on an X server of the test's
+// own, driven with xdotool as a user would: a push button, the entry field,
+// a list item and the menu give the notifications the gallery prints; it
+// looks as it does headless; it moves and sizes by its title bar and its
+// border; the screen is saved with xshot. Where to click comes from the
+// same gallery built headless in this process. Skips when no X server can
+// be started.
+#include "framework/core/OApplication.h"
+#include "framework/core/OModule.h"
+#include "platform/api/automation.h"
+#include "platform/api/ctl.h"
+#include "platform/api/win.h"
+#include "platform/display/display.h"
+#include "platform/graphics/pngfile.h"
+#include "support/wait.h"
+#include "support/xserver.h"
+#include "tools/gallery/Gallery.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::runProgram;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr USHORT kFileMenu = 500;  // its pull-down has "~Save", 502
+
+// A point of the gallery's frame, from its upper left corner, rows down.
+struct Offset {
+    LONG dx = 0, dy = 0;
+};
+
+// What the gallery looks like and where its parts are, headless.
+struct Layout {
+    LONG cx = 0, cy = 0;
+    std::map<std::string, Offset> at;
+    plat::Surface picture;
+};
+
+Offset offsetOf(HWND frame, HWND hwnd, LONG x, LONG y)
+{
+    SWP swp;
+    WinQueryWindowPos(frame, &swp);
+    POINTL p{x, y};
+    WinMapWindowPoints(hwnd, frame, &p, 1);
+    return Offset{p.x, swp.cy - 1 - p.y};
+}
+
+Offset centreOf(HWND frame, HWND hwnd)
+{
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    return offsetOf(frame, hwnd, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
+}
+
+bool measureGallery(Layout& layout)
+{
+    OApplication app;
+    OModule module(ZL_BIN_DIR "/gallery.dll");
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (!module.handle() || !sink)
+        return false;
+    bool ok = false;
+    {
+        gallery::GalleryFrame frame(module, sink);
+        AutoWaitIdle(20000);
+        HWND f = frame.handle();
+        HWND dialog = frame.client().dialog().handle();
+        SWP swp;
+        WinQueryWindowPos(f, &swp);
+        layout.cx = swp.cx;
+        layout.cy = swp.cy;
+        layout.at["ok"] = centreOf(f, WinWindowFromID(dialog, gallery::ID_OK));
+        layout.at["entry"] = centreOf(f, WinWindowFromID(dialog, gallery::ID_ENTRY));
+        HWND list = WinWindowFromID(dialog, gallery::ID_LIST);
+        RECTL r;
+        WinQueryWindowRect(list, &r);
+        LONG itemHeight = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHEIGHT, nullptr, nullptr));
+        layout.at["first item"] = offsetOf(f, list, r.xRight / 2, r.yTop - 3 - itemHeight / 2);
+        HWND menu = frame.menu().handle();
+        RECTL item{};
+        ok = WinSendMsg(menu, MM_QUERYITEMRECT, MPFROM2SHORT(kFileMenu, FALSE), &item) != nullptr;
+        layout.at["file menu"] = offsetOf(f, menu, (item.xLeft + item.xRight) / 2, (item.yBottom + item.yTop) / 2);
+        layout.at["title"] = centreOf(f, WinWindowFromID(f, FID_TITLEBAR));
+        layout.at["size corner"] = Offset{swp.cx - 2, swp.cy - 2};
+        ok = ok && plat::display::composeWindow(f, layout.picture);
+    }
+    std::fclose(sink);
+    return ok;
+}
+
+// A window's place on the X screen as xdotool reports it.
+struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+bool geometryOf(const std::string& window, Geometry& g)
+{
+    std::string out;
+    if (runProgram("xdotool", {"getwindowgeometry", "--shell", window}, &out) != 0)
+        return false;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            g.x = value;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g.width > 0;
+}
+
+class GalleryOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server_.start(kScreenWidth, kScreenHeight))
+            GTEST_SKIP() << "no X server (Xvfb) could be started";
+        ASSERT_TRUE(measureGallery(layout_));
+        ASSERT_TRUE(gallery_.start(ZL_BIN_DIR "/gallery", {}, {"ZL_DISPLAY=native", "DISPLAY=" + server_.display()}));
+        std::string found;
+        ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gallery$"},
+                             &found),
+                  0);
+        window_ = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(window_.empty());
+        ASSERT_TRUE(geometryOf(window_, placed_));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (const std::string& line : gallery_.lines())
+                std::fprintf(stderr, "gallery: %s\n", line.c_str());
+        gallery_.stop();
+        server_.stop();
+    }
+
+    std::vector<std::string> point(const char* part, int moveX = 0, int moveY = 0) const
+    {
+        const Offset o = layout_.at.at(part);
+        return {std::to_string(placed_.x + o.dx + moveX), std::to_string(placed_.y + o.dy + moveY)};
+    }
+
+    // xdotool: moves to a part of the gallery, then the rest of the command.
+    int at(const char* part, std::vector<std::string> then)
+    {
+        std::vector<std::string> args{"mousemove", "--sync"};
+        for (const std::string& s : point(part))
+            args.push_back(s);
+        args.insert(args.end(), then.begin(), then.end());
+        return runProgram("xdotool", args);
+    }
+
+    // A screenshot of the whole screen; the gallery's part of it.
+    bool screenshot(const std::string& path, plat::Surface& shown)
+    {
+        if (runProgram(ZL_BIN_DIR "/xshot", {path}) != 0)
+            return false;
+        LONG cx = 0, cy = 0;
+        std::vector<uint8_t> rgb;
+        if (!plat::readPng(path, cx, cy, rgb))
+            return false;
+        shown = plat::Surface(placed_.width, placed_.height);
+        for (LONG row = 0; row < placed_.height; ++row)
+            for (LONG x = 0; x < placed_.width; ++x) {
+                const size_t i = (static_cast<size_t>(placed_.y + row) * cx + placed_.x + x) * 3;
+                shown.row(placed_.height - 1 - row)[x] = ULONG(rgb[i]) << 16 | ULONG(rgb[i + 1]) << 8 | rgb[i + 2];
+            }
+        return true;
+    }
+
+    testing_support::XServer server_;
+    testing_support::RunningProgram gallery_;
+    Layout layout_;
+    std::string window_;
+    Geometry placed_;
+};
+
+TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMenu)
+{
+    ASSERT_EQ(placed_.width, layout_.cx);
+    ASSERT_EQ(placed_.height, layout_.cy);
+
+    // It looks as the headless gallery does, once it has painted; the
+    // blinking cursor aside.
+    const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery.png";
+    plat::Surface shown;
+    size_t differ = 0;
+    const size_t all = static_cast<size_t>(layout_.cx) * layout_.cy;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        if (!screenshot(shot, shown))
+            return false;
+        differ = 0;
+        for (LONG y = 0; y < layout_.cy; ++y)
+            for (LONG x = 0; x < layout_.cx; ++x)
+                differ += shown.row(y)[x] != (layout_.picture.row(y)[x] & 0xFFFFFF);
+        return differ * 200 < all;
+    })) << differ << " of " << all << " pels differ; the screen is in " << shot;
+
+    ASSERT_EQ(at("ok", {"click", "1"}), 0);
+    EXPECT_TRUE(gallery_.waitForLine("WM_COMMAND id=201 src=pushbutton"));
+
+    ASSERT_EQ(at("entry", {"click", "1"}), 0);
+    ASSERT_EQ(runProgram("xdotool", {"type", "--delay", "0", "Hallo"}), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=301 code=EN_CHANGE")) << i;
+
+    ASSERT_EQ(at("first item", {"click", "1"}), 0);
+    EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=302 code=LN_SELECT"));
+
+    // The menu opens on a click; its pull-down takes the item's mnemonic.
+    ASSERT_EQ(at("file menu", {"click", "1"}), 0);
+    ASSERT_EQ(runProgram("xdotool", {"key", "s"}), 0);
+    EXPECT_TRUE(gallery_.waitForLine("MENU id=502"));
+
+    plat::Surface after;
+    ASSERT_TRUE(screenshot(shot, after)) << "xshot failed";
+}
+
+TEST_F(GalleryOnX, MovesByItsTitleBarAndSizesByItsBorder)
+{
+    const std::vector<std::string> title = point("title");
+    ASSERT_EQ(at("title", {"mousedown", "1", "mousemove", "--sync", std::to_string(std::stoi(title[0]) + 60),
+                           std::to_string(std::stoi(title[1]) + 40), "mouseup", "1"}),
+              0);
+    Geometry moved;
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return geometryOf(window_, moved) && moved.x == placed_.x + 60 && moved.y == placed_.y + 40; }))
+        << moved.x << "," << moved.y;
+    EXPECT_EQ(moved.width, placed_.width);
+    EXPECT_EQ(moved.height, placed_.height);
+
+    placed_ = moved;
+    const std::vector<std::string> corner = point("size corner");
+    ASSERT_EQ(at("size corner", {"mousedown", "1", "mousemove", "--sync", std::to_string(std::stoi(corner[0]) + 50),
+                                 std::to_string(std::stoi(corner[1]) + 30), "mouseup", "1"}),
+              0);
+    Geometry sized;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return geometryOf(window_, sized) && sized.width == placed_.width + 50 && sized.height == placed_.height + 30;
+    })) << sized.width << "x" << sized.height;
+    EXPECT_EQ(sized.x, placed_.x);
+    EXPECT_EQ(sized.y, placed_.y);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The native display on an X server of the test's own: host windows follow
+// the layer's top-level windows, the host shows their pels, and the host's
+// mouse, keyboard, close requests, clipboard and screen size reach the layer.
+// Skips when no X server can be started.
+#include "platform/api/automation.h"
+#include "platform/api/ctl_input.h"
+#include "platform/api/dos.h"
+#include "platform/api/gpi.h"
+#include "platform/api/win.h"
+#include "platform/display/display.h"
+#include "platform/display/sdl.h"
+#include "support/xserver.h"
+#include "support/wait.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// SDL opens a D-Bus connection (input methods, the screen saver) that the
+// library never frees; a leak check of this program leaves it out.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+using testing_support::runProgram;
+using testing_support::waitUntil;
+
+constexpr int kScreenWidth = 1100;
+constexpr int kScreenHeight = 700;
+
+struct Seen {
+    ULONG msg;
+    MPARAM mp1, mp2;
+};
+std::vector<Seen> g_seen;
+
+// Paints itself in the colour of window word 0; records what it is sent.
+MRESULT colourProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        RECTL r;
+        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+        WinQueryWindowRect(hwnd, &r);
+        WinFillRect(hps, &r, static_cast<LONG>(WinQueryWindowULong(hwnd, 0)));
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1UP:
+    case WM_CHAR:
+    case WM_CLOSE:
+        g_seen.push_back(Seen{msg, mp1, mp2});
+        if (msg == WM_BUTTON1DOWN)
+            WinSetFocus(HWND_DESKTOP, hwnd);
+        return MRESULT(TRUE);
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+class NativeDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Once the display has connected, the server ends with its last
+        // client, this process, whatever way the process ends; the object
+        // ends it at exit only when the display never connected.
+        static testing_support::XServer server;
+        if (!server.start(kScreenWidth, kScreenHeight, true))
+            return;
+        server_ = &server;
+        setenv("ZL_DISPLAY", "native", 1);
+    }
+
+    void SetUp() override
+    {
+        if (!server_)
+            GTEST_SKIP() << "no X server (Xvfb) could be started";
+        hab = WinInitialize(0);
+        hmq = WinCreateMsgQueue(hab, 0);
+        ASSERT_STREQ(plat::display::backend().name(), "native");
+        server_->release();
+        ASSERT_TRUE(WinRegisterClass(hab, "NativeTestColour", colourProc, CS_SIZEREDRAW, 8));
+        g_seen.clear();
+    }
+
+    void TearDown() override
+    {
+        if (!server_)
+            return;
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+    }
+
+    HWND make(ULONG rgb, LONG x, LONG y, LONG cx, LONG cy)
+    {
+        HWND h = WinCreateWindow(HWND_DESKTOP, "NativeTestColour", "", WS_VISIBLE, x, y, cx, cy, 0, HWND_TOP, 0,
+                                 nullptr, nullptr);
+        WinSetWindowULong(h, 0, rgb);
+        WinInvalidateRect(h, nullptr, TRUE);
+        return h;
+    }
+
+    // Serves this thread's queue until `condition` holds.
+    template <class Condition>
+    bool serveUntil(Condition condition)
+    {
+        return waitUntil([&] {
+            AutoWaitIdle(50);
+            return condition();
+        });
+    }
+
+    // Settled: the layer idle and the display done with everything so far.
+    static void settle()
+    {
+        ASSERT_TRUE(AutoWaitIdle(20000));
+        ASSERT_TRUE(plat::display::sdl::sync(20000));
+    }
+
+    static bool seen(ULONG msg)
+    {
+        for (const Seen& s : g_seen)
+            if (s.msg == msg)
+                return true;
+        return false;
+    }
+
+    // A window point as xdotool's host point (rows count from the top).
+    static std::vector<std::string> hostPoint(HWND hwnd, LONG x, LONG y)
+    {
+        POINTL p{x, y};
+        WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
+        return {std::to_string(p.x), std::to_string(kScreenHeight - 1 - p.y)};
+    }
+
+    static testing_support::XServer* server_;
+    HAB hab = 0;
+    HMQ hmq = 0;
+};
+
+testing_support::XServer* NativeDisplay::server_ = nullptr;
+
+TEST_F(NativeDisplay, HostWindowsFollowTopLevelWindowsAndShowTheirPels)
+{
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), kScreenWidth);
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), kScreenHeight);
+
+    HWND top = make(0x2060A0, 100, 200, 300, 150);
+    settle();
+    plat::display::sdl::HostWindow host;
+    ASSERT_TRUE(plat::display::sdl::queryHostWindow(top, &host));
+    EXPECT_TRUE(host.shown);
+    EXPECT_EQ(host.rcl.xLeft, 100);
+    EXPECT_EQ(host.rcl.yBottom, 200);
+    EXPECT_EQ(host.rcl.xRight, 400);
+    EXPECT_EQ(host.rcl.yTop, 350);
+    plat::Surface shown, composed;
+    ASSERT_TRUE(plat::display::sdl::queryShownPels(top, shown));
+    ASSERT_TRUE(plat::display::composeWindow(top, composed));
+    ASSERT_EQ(shown.width(), composed.width());
+    ASSERT_EQ(shown.height(), composed.height());
+    for (LONG y = 0; y < shown.height(); y += 7)
+        for (LONG x = 0; x < shown.width(); x += 7)
+            ASSERT_EQ(shown.row(y)[x] & 0xFFFFFF, composed.row(y)[x] & 0xFFFFFF)
+                << x << "," << y;
+
+    // Drawn anew: the host shows the change without being asked.
+    WinSetWindowULong(top, 0, 0xC04020);
+    WinInvalidateRect(top, nullptr, FALSE);
+    settle();
+    ASSERT_TRUE(plat::display::sdl::queryShownPels(top, shown));
+    EXPECT_EQ(shown.row(75)[150] & 0xFFFFFF, 0xC04020u);
+
+    // Moved and sized, hidden, destroyed.
+    WinSetWindowPos(top, 0, 50, 60, 200, 100, SWP_MOVE | SWP_SIZE);
+    settle();
+    ASSERT_TRUE(plat::display::sdl::queryHostWindow(top, &host));
+    EXPECT_EQ(host.rcl.xLeft, 50);
+    EXPECT_EQ(host.rcl.yBottom, 60);
+    EXPECT_EQ(host.rcl.xRight, 250);
+    EXPECT_EQ(host.rcl.yTop, 160);
+    ASSERT_TRUE(plat::display::sdl::queryShownPels(top, shown));
+    EXPECT_EQ(shown.width(), 200);
+    EXPECT_EQ(shown.row(99)[199] & 0xFFFFFF, 0xC04020u);
+    WinShowWindow(top, FALSE);
+    settle();
+    ASSERT_TRUE(plat::display::sdl::queryHostWindow(top, &host));
+    EXPECT_FALSE(host.shown);
+    WinDestroyWindow(top);
+    settle();
+    EXPECT_FALSE(plat::display::sdl::queryHostWindow(top, &host));
+}
+
+TEST_F(NativeDisplay, HostMouseAndKeysReachTheWindow)
+{
+    HWND top = make(0x808080, 300, 300, 200, 100);
+    settle();
+    std::vector<std::string> click = {"mousemove", "--sync"};
+    for (const std::string& s : hostPoint(top, 20, 30))
+        click.push_back(s);
+    click.insert(click.end(), {"click", "1"});
+    ASSERT_EQ(runProgram("xdotool", click), 0);
+    ASSERT_TRUE(serveUntil([] { return seen(WM_BUTTON1UP); }));
+    ASSERT_GE(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].msg, ULONG(WM_BUTTON1DOWN));
+    EXPECT_EQ(SHORT1FROMMP(g_seen[0].mp1), 20);
+    EXPECT_EQ(SHORT2FROMMP(g_seen[0].mp1), 30);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), top);
+
+    // A German keyboard: ä has a key of its own, acute is a dead key, the
+    // right Alt key is AltGr.
+    ASSERT_EQ(runProgram("setxkbmap", {"-layout", "de"}), 0);
+    settle();
+    g_seen.clear();
+    ASSERT_EQ(runProgram("xdotool", {"type", "--delay", "0", "aB\xC3\xA4"}), 0);
+    ASSERT_EQ(runProgram("xdotool", {"key", "--delay", "0", "dead_acute", "e", "ISO_Level3_Shift+q"}), 0);
+    ASSERT_TRUE(serveUntil([] {
+        int ups = 0;
+        for (const Seen& s : g_seen)
+            ups += s.msg == WM_CHAR && (SHORT1FROMMP(s.mp1) & KC_KEYUP) && (SHORT1FROMMP(s.mp1) & KC_CHAR);
+        return ups >= 5;
+    })) << [] {
+        std::string all;
+        for (const Seen& s : g_seen)
+            all += std::to_string(s.msg) + ":" + std::to_string(SHORT1FROMMP(s.mp1)) + "/" +
+                   std::to_string(SHORT1FROMMP(s.mp2)) + "/" + std::to_string(SHORT2FROMMP(s.mp2)) + " ";
+        return all;
+    }();
+    std::string typed;
+    bool deadKey = false, composite = false, altGr = false;
+    for (const Seen& s : g_seen) {
+        const USHORT flags = SHORT1FROMMP(s.mp1);
+        if (s.msg != WM_CHAR || (flags & KC_KEYUP))
+            continue;
+        if (flags & KC_CHAR)
+            typed += static_cast<char>(SHORT1FROMMP(s.mp2));
+        if (SHORT1FROMMP(s.mp2) == 'a') {
+            EXPECT_TRUE(flags & KC_SCANCODE);
+            EXPECT_EQ(CHAR4FROMMP(s.mp1), 0x1E);
+        }
+        deadKey = deadKey || ((flags & KC_DEADKEY) && !(flags & KC_CHAR));
+        altGr = altGr || ((flags & KC_VIRTUALKEY) && SHORT2FROMMP(s.mp2) == VK_ALTGRAF);
+        if (SHORT1FROMMP(s.mp2) == '@') {
+            EXPECT_FALSE(flags & KC_ALT);
+        }
+        composite = composite || ((flags & KC_COMPOSITE) && SHORT1FROMMP(s.mp2) == 0x82);
+    }
+    // ä and the composed é in the code page; the dead key types nothing;
+    // AltGr is no Alt: AltGr+Q types @, no Alt shortcut.
+    EXPECT_EQ(typed, "aB\x84\x82@");
+    EXPECT_TRUE(altGr);
+    EXPECT_TRUE(deadKey);
+    EXPECT_TRUE(composite);
+    WinDestroyWindow(top);
+}
+
+TEST_F(NativeDisplay, HostCloseRequestIsWmClose)
+{
+    HWND top = make(0x404040, 10, 10, 100, 100);
+    settle();
+    plat::display::sdl::HostWindow host;
+    ASSERT_TRUE(plat::display::sdl::queryHostWindow(top, &host));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = host.sdlWindowId;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(serveUntil([] { return seen(WM_CLOSE); }));
+    WinDestroyWindow(top);
+}
+
+TEST_F(NativeDisplay, ClipboardTextGoesThroughTheHost)
+{
+    plat::display::Backend& display = plat::display::backend();
+    const std::string text = "Gr\x81\xE1" "e\r\nzweite Zeile";
+    ASSERT_TRUE(display.setClipboardText(text));
+    std::string back;
+    ASSERT_TRUE(display.queryClipboardText(back));
+    EXPECT_EQ(back, text);
+}
+
+TEST_F(NativeDisplay, BeepReturnsAtOnceAndIsRecorded)
+{
+    AutoClearBeeps();
+    EXPECT_EQ(DosBeep(880, 30), 0u);
+    std::vector<AUTOBEEP> beeps = AutoQueryBeeps();
+    ASSERT_EQ(beeps.size(), 1u);
+    EXPECT_EQ(beeps[0], (AUTOBEEP{880, 30}));
+}
+
+} // namespace
