@@ -23,6 +23,18 @@ bool fileExists(const char* path)
 
 } // namespace
 
+std::vector<std::string> FormatDialog::itemsOf(HWND list)
+{
+    std::vector<std::string> out;
+    LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    for (LONG i = 0; i < n; ++i) {
+        char buf[512] = {};
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buf), MPFROMP(buf));
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
 FormatDialog::FormatDialog(ULONG id, OWindow* parentAndOwner, ToolContext* ctx)
     : ODialog(id, parentAndOwner, parentAndOwner, ctx ? ctx->moduleHandle() : OModuleHandle()),
       context(ctx),

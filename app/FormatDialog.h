@@ -9,6 +9,9 @@
 #include "framework/controls/OListbox.h"
 #include "framework/core/ODialog.h"
 
+#include <string>
+#include <vector>
+
 class FormatDialog : public ODialog, public OButtonEventHandler, public OListboxEventHandler {
 public:
     // Characters of the format name that are checked (the buffer holds one more).
@@ -35,6 +38,9 @@ public:
     // The first NAME_SIZE - 1 characters of `text`, lower-cased into `name`,
     // and whether they form a usable name (digits and a to z only).
     static NameCheck checkFormatName(const char* text, char (&name)[NAME_SIZE]);
+
+    // The texts of a list box's items, first to last.
+    static std::vector<std::string> itemsOf(HWND list);
 
     OListbox* outputList() { return &output; }
     OListbox* defaultLanguageList() { return &defaultLanguage; }

@@ -7,6 +7,35 @@
 #include "framework/core/ODialog.h"
 #include "framework/core/OModule.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// ZELMAR_PRINT_OUTPUT (set, and not "0"): each time a job has ended the tool
+// writes its output list to standard output, for a caller that runs it on a
+// display it cannot read (a script under Xvfb).
+bool printOutputWanted()
+{
+    const char* v = std::getenv("ZELMAR_PRINT_OUTPUT");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// The list as the user sees it, one write, so that a reader never gets half.
+void printOutputList(HWND list)
+{
+    std::string text = "Output list:\n";
+    for (const std::string& line : FormatDialog::itemsOf(list))
+        text += "  " + line + "\n";
+    text += "End of output list.\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 ToolClient::ToolClient(ULONG id, OWindow* parent, ToolContext ctx) : OControl(id, parent), context(ctx)
 {
     context.client = this;
@@ -87,8 +116,11 @@ ULONG ToolClient::evUser(const OMsg& msg)
 {
     switch (msg.msg()) {
     case UM_JOB_DONE:
-        if (dialog)
+        if (dialog) {
             dialog->enableJobControls(TRUE);
+            if (printOutputWanted())
+                printOutputList(dialog->outputList()->handle());
+        }
         break;
     case UM_SHUTDOWN:
         if (context.workerThread)

@@ -1,5 +1,6 @@
 #include "tools/drive/ToolDriver.h"
 
+#include "app/FormatDialog.h"
 #include "app/ToolApplication.h"
 #include "app/ToolContext.h"
 #include "platform/api/automation.h"
@@ -168,6 +169,37 @@ HWND ToolDriver::topLevelTitled(const std::string& title)
     return found;
 }
 
+bool ToolDriver::centreOf(HWND hwnd, POINTL& p)
+{
+    SWP swp{};
+    if (!hwnd || !WinQueryWindowPos(hwnd, &swp))
+        return false;
+    p = POINTL{swp.cx / 2, swp.cy / 2};
+    return true;
+}
+
+bool ToolDriver::itemPoint(HWND list, LONG index, POINTL& p)
+{
+    SWP swp{};
+    if (!list || !WinQueryWindowPos(list, &swp))
+        return false;
+    LONG h = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHEIGHT, nullptr, nullptr));
+    LONG row = index - topIndex(list);
+    p = POINTL{12, swp.cy - 3 - row * h - h / 2};
+    return true;
+}
+
+bool ToolDriver::inFrame(HWND hwnd, POINTL p, LONG& dx, LONG& dy)
+{
+    HWND f = frame();
+    SWP swp;
+    if (!f || !hwnd || !WinQueryWindowPos(f, &swp) || !WinMapWindowPoints(hwnd, f, &p, 1))
+        return false;
+    dx = p.x;
+    dy = swp.cy - 1 - p.y;
+    return true;
+}
+
 std::string ToolDriver::text(HWND hwnd)
 {
     char buf[512] = {};
@@ -177,14 +209,7 @@ std::string ToolDriver::text(HWND hwnd)
 
 std::vector<std::string> ToolDriver::items(HWND list)
 {
-    std::vector<std::string> out;
-    LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
-    for (LONG i = 0; i < n; ++i) {
-        char buf[512] = {};
-        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buf), MPFROMP(buf));
-        out.emplace_back(buf);
-    }
-    return out;
+    return FormatDialog::itemsOf(list);
 }
 
 LONG ToolDriver::selection(HWND list)
@@ -205,22 +230,16 @@ bool ToolDriver::jobRunning()
 
 bool ToolDriver::click(HWND hwnd)
 {
-    SWP swp{};
-    if (!hwnd || !WinQueryWindowPos(hwnd, &swp))
-        return false;
-    bool ok = AutoClickWindow(hwnd, 1, swp.cx / 2, swp.cy / 2);
+    POINTL p;
+    bool ok = centreOf(hwnd, p) && AutoClickWindow(hwnd, 1, p.x, p.y);
     settle();
     return ok;
 }
 
 bool ToolDriver::clickItem(HWND list, LONG index)
 {
-    SWP swp{};
-    if (!list || !WinQueryWindowPos(list, &swp))
-        return false;
-    LONG h = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHEIGHT, nullptr, nullptr));
-    LONG row = index - topIndex(list);
-    bool ok = AutoClickWindow(list, 1, 12, swp.cy - 3 - row * h - h / 2);
+    POINTL p;
+    bool ok = itemPoint(list, index, p) && AutoClickWindow(list, 1, p.x, p.y);
     settle();
     return ok;
 }

@@ -48,6 +48,15 @@ public:
     // A visible top-level window with that title.
     static HWND topLevelTitled(const std::string& title);
 
+    // Where the clicks below hit, in the window's own coordinates: its
+    // centre; a visible item of a list box.
+    static bool centreOf(HWND hwnd, POINTL& p);
+    static bool itemPoint(HWND list, LONG index, POINTL& p);
+    // A point of a window, from the main window's upper left corner, rows
+    // down: where a user clicks it on a display that places the main window
+    // elsewhere.
+    static bool inFrame(HWND hwnd, POINTL p, LONG& dx, LONG& dy);
+
     static std::string text(HWND hwnd);
     static std::vector<std::string> items(HWND list);
     static LONG selection(HWND list);

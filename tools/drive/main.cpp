@@ -8,6 +8,10 @@
 //   zelmar-drive shots PROGRAMDIR OUTDIR
 //       pictures (PNG) of the main window after a build in English and in
 //       German, of the About box and of the dialog's help panel.
+//   zelmar-drive where PROGRAMDIR
+//       prints "start DX DY" and "close DX DY": the centres of the Start and
+//       Close buttons from the main window's upper left corner, for a script
+//       that clicks them on another display (run it headless).
 #include "app/ToolContext.h"
 #include "platform/api/automation.h"
 #include "platform/api/ctl.h"
@@ -18,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +30,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: zelmar-drive build PROGRAMDIR [--png FILE] [ARGS...]\n"
-                         "       zelmar-drive shots PROGRAMDIR OUTDIR\n");
+                         "       zelmar-drive shots PROGRAMDIR OUTDIR\n"
+                         "       zelmar-drive where PROGRAMDIR\n");
     return 2;
 }
 
@@ -130,6 +136,24 @@ int runShots(const std::string& programDir, const std::string& outDir)
     return ok ? 0 : 1;
 }
 
+int runWhere(const std::string& programDir)
+{
+    ToolDriver driver;
+    if (!driver.start(programDir, {"-044"})) {
+        std::fprintf(stderr, "zelmar-drive: the tool did not come up\n");
+        return 1;
+    }
+    bool ok = true;
+    for (auto [name, id] : {std::pair{"start", ID_START}, std::pair{"close", ID_CLOSE}}) {
+        HWND button = ToolDriver::control(id);
+        POINTL p{};
+        LONG dx = 0, dy = 0;
+        ok = ToolDriver::centreOf(button, p) && ToolDriver::inFrame(button, p, dx, dy) && ok;
+        std::printf("%s %d %d\n", name, static_cast<int>(dx), static_cast<int>(dy));
+    }
+    return driver.close() && ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,6 +164,8 @@ int main(int argc, char** argv)
     std::string command = argv[1];
     if (command == "build")
         return runBuild(argv[2], argc - 3, argv + 3);
+    if (command == "where" && argc == 3)
+        return runWhere(argv[2]);
     if (command == "shots" && argc == 4)
         return runShots(argv[2], argv[3]);
     return usage();

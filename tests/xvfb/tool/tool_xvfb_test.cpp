@@ -1,0 +1,169 @@
+// The format tool as a user runs it: the program from a demo tree's bin, on
+// the native display of an X server of the test's own, the real engine
+// behind it. xdotool picks German as the second language and clicks Start
+// and Close; the format lands in the tree and a LaTeX document compiles
+// with it, hyphenating either language its own way. Where to click comes from the same
+// tool run headless in this process. Skips when no X server can be started.
+#include "app/ToolContext.h"
+#include "app/compiledocument.h"
+#include "platform/api/win.h"
+#include "support/files.h"
+#include "support/wait.h"
+#include "support/xserver.h"
+#include "tools/drive/ToolDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::runProgram;
+
+constexpr const char* TITLE = "^Zelmar - Build TeX Formats$";
+constexpr auto BUILD_LIMIT = std::chrono::minutes(5);
+
+// A point of the main window, from its upper left corner, rows down.
+struct Offset {
+    LONG dx = 0, dy = 0;
+};
+
+// Where the test clicks, measured on the tool run headless from the same
+// tree: the Start and Close buttons, and "german" in the second list.
+struct Layout {
+    Offset start, close, german;
+};
+
+bool measure(const std::string& bin, Layout& at)
+{
+    ToolDriver driver;
+    if (!driver.start(bin, {"-044"}))
+        return false;
+    const HWND start = ToolDriver::control(ID_START), close = ToolDriver::control(ID_CLOSE);
+    const HWND second = ToolDriver::control(ID_SECOND_LANGUAGE);
+    const std::vector<std::string> languages = ToolDriver::items(second);
+    const auto german = std::find(languages.begin(), languages.end(), "german");
+    POINTL p{}, q{}, r{};
+    const bool ok = german != languages.end() &&
+                    ToolDriver::itemPoint(second, static_cast<LONG>(german - languages.begin()), r) &&
+                    ToolDriver::centreOf(start, p) && ToolDriver::centreOf(close, q) &&
+                    ToolDriver::inFrame(start, p, at.start.dx, at.start.dy) &&
+                    ToolDriver::inFrame(close, q, at.close.dx, at.close.dy) &&
+                    ToolDriver::inFrame(second, r, at.german.dx, at.german.dy);
+    return driver.close() && ok;
+}
+
+// The upper left corner of an X window, as xdotool reports it.
+bool cornerOf(const std::string& window, int& x, int& y)
+{
+    std::string out;
+    if (runProgram("xdotool", {"getwindowgeometry", "--shell", window}, &out) != 0)
+        return false;
+    std::istringstream in(out);
+    x = y = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("X=", 0) == 0)
+            x = std::atoi(line.c_str() + 2);
+        else if (line.rfind("Y=", 0) == 0)
+            y = std::atoi(line.c_str() + 2);
+    }
+    return x >= 0 && y >= 0;
+}
+
+class ToolOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server_.start(1024, 768))
+            GTEST_SKIP() << "no X server (Xvfb) could be started";
+        root_ = dir_ / "r";
+        bin_ = root_ + "/vordax/bin";
+        const std::string command =
+            std::string("'" ZL_BIN_DIR "/make-demo-tree' '") + root_ + "' '" ZL_BIN_DIR "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        // SDL's D-Bus connection is never freed; a leak check of the tool
+        // (a sanitizer build) leaves it out.
+        writeFile(dir_ / "lsan.supp", "leak:libdbus-1.so\n");
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (const std::string& line : tool_.lines())
+                std::fprintf(stderr, "zelmar: %s\n", line.c_str());
+        tool_.stop();
+        server_.stop();
+    }
+
+    int click(const Offset& o)
+    {
+        return runProgram("xdotool", {"mousemove", "--sync", std::to_string(x_ + o.dx), std::to_string(y_ + o.dy),
+                                      "click", "1"});
+    }
+
+    // The output list the tool printed when its last job ended.
+    std::vector<std::string> printedList()
+    {
+        std::vector<std::string> list;
+        for (const std::string& line : tool_.lines()) {
+            if (line == "Output list:")
+                list.clear();
+            else if (line.rfind("  ", 0) == 0)
+                list.push_back(line.substr(2));
+        }
+        return list;
+    }
+
+    testing_support::XServer server_;
+    testing_support::RunningProgram tool_;
+    ScratchDir dir_;
+    std::string root_, bin_;
+    int x_ = 0, y_ = 0;
+};
+
+TEST_F(ToolOnX, ClickingStartInstallsARealFormatAndCloseEndsTheProgram)
+{
+    Layout at;
+    ASSERT_TRUE(measure(bin_, at)) << "the tool did not come up headless";
+
+    ASSERT_TRUE(tool_.start(bin_ + "/zelmar", {"-044"},
+                            {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "ZELMAR_PRINT_OUTPUT=1",
+                             "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp")}));
+    std::string found;
+    ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE}, &found),
+              0);
+    const std::string window = found.substr(0, found.find('\n'));
+    ASSERT_TRUE(cornerOf(window, x_, y_));
+    // The first job, reading zelmar.cfg into the lists, has ended: Start is enabled.
+    ASSERT_TRUE(tool_.waitForLine("End of output list.", std::chrono::seconds(60)));
+
+    const std::string format = bin_ + "/latex.fmt";
+    ASSERT_FALSE(exists(format));
+    // English stays the default; German comes second, so the document
+    // below can switch to it.
+    ASSERT_EQ(click(at.german), 0);
+    ASSERT_EQ(click(at.start), 0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return exists(format); }, BUILD_LIMIT))
+        << "no format was installed";
+    ASSERT_TRUE(tool_.waitForLine("End of output list.", BUILD_LIMIT));
+
+    const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-zelmar.png";
+    EXPECT_EQ(runProgram(ZL_BIN_DIR "/xshot", {shot}), 0);
+
+    ASSERT_EQ(click(at.close), 0);
+    EXPECT_EQ(tool_.wait(std::chrono::seconds(60)), 0);
+
+    // The list as the user saw it ends with the installed format.
+    const std::vector<std::string> list = printedList();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back(), format);
+
+    compileWithFormat(root_, "latex");
+}
+
+} // namespace
