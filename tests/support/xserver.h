@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -80,6 +81,35 @@ inline int runProgram(const std::string& program, const std::vector<std::string>
     if (pid > 0)
         waitpid(pid, &status, 0);
     return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A window's place on the X screen as xdotool reports it.
+struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+inline bool geometryOf(const std::string& window, Geometry& g)
+{
+    std::string out;
+    if (runProgram("xdotool", {"getwindowgeometry", "--shell", window}, &out) != 0)
+        return false;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            g.x = value;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g.width > 0;
 }
 
 // An Xvfb of the test's own; DISPLAY points to it while it runs.

@@ -20,12 +20,13 @@
 
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testing_support::Geometry;
+using testing_support::geometryOf;
 using testing_support::runProgram;
 
 constexpr int kScreenWidth = 1024;
@@ -94,35 +95,6 @@ bool measureGallery(Layout& layout)
     }
     std::fclose(sink);
     return ok;
-}
-
-// A window's place on the X screen as xdotool reports it.
-struct Geometry {
-    int x = -1, y = -1, width = 0, height = 0;
-};
-
-bool geometryOf(const std::string& window, Geometry& g)
-{
-    std::string out;
-    if (runProgram("xdotool", {"getwindowgeometry", "--shell", window}, &out) != 0)
-        return false;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X")
-            g.x = value;
-        else if (key == "Y")
-            g.y = value;
-        else if (key == "WIDTH")
-            g.width = value;
-        else if (key == "HEIGHT")
-            g.height = value;
-    }
-    return g.width > 0;
 }
 
 class GalleryOnX : public ::testing::Test {

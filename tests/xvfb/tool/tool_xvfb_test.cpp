@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,23 +55,6 @@ bool measure(const std::string& bin, Layout& at)
                     ToolDriver::inFrame(close, q, at.close.dx, at.close.dy) &&
                     ToolDriver::inFrame(second, r, at.german.dx, at.german.dy);
     return driver.close() && ok;
-}
-
-// The upper left corner of an X window, as xdotool reports it.
-bool cornerOf(const std::string& window, int& x, int& y)
-{
-    std::string out;
-    if (runProgram("xdotool", {"getwindowgeometry", "--shell", window}, &out) != 0)
-        return false;
-    std::istringstream in(out);
-    x = y = -1;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("X=", 0) == 0)
-            x = std::atoi(line.c_str() + 2);
-        else if (line.rfind("Y=", 0) == 0)
-            y = std::atoi(line.c_str() + 2);
-    }
-    return x >= 0 && y >= 0;
 }
 
 class ToolOnX : public ::testing::Test {
@@ -138,7 +120,10 @@ TEST_F(ToolOnX, ClickingStartInstallsARealFormatAndCloseEndsTheProgram)
     ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE}, &found),
               0);
     const std::string window = found.substr(0, found.find('\n'));
-    ASSERT_TRUE(cornerOf(window, x_, y_));
+    testing_support::Geometry placed;
+    ASSERT_TRUE(testing_support::geometryOf(window, placed));
+    x_ = placed.x;
+    y_ = placed.y;
     // The first job, reading zelmar.cfg into the lists, has ended: Start is enabled.
     ASSERT_TRUE(tool_.waitForLine("End of output list.", std::chrono::seconds(60)));
 
