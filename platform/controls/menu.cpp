@@ -411,6 +411,9 @@ struct Session {
     bool inherited = false;   // ... since before the menu opened
     bool moved = false;       // the pointer moved since the press
     int pressLevel = -1, pressIndex = -1;
+    HWND anchor = 0;          // a second press on it soon after opening ...
+    ULONG anchorTime = 0;
+    bool anchorPressedAgain = false;  // ... was a double click on it
     bool chosen = false;
     ULONG choiceMsg = 0;
     USHORT choiceId = 0;
@@ -418,6 +421,16 @@ struct Session {
 };
 
 thread_local Session* t_session = nullptr;
+
+// The window whose click opens the next pop-up of this thread (the frame's
+// system-menu button): pressing it again within the double-click time
+// closes the menu and counts as a double click on the button.
+struct PopupAnchor {
+    HWND window = 0;
+    ULONG time = 0;
+};
+thread_local PopupAnchor t_popupAnchor;
+thread_local bool t_popupAnchorPressedAgain = false;
 
 // Menu mode of this thread from before the owner hears WM_INITMENU until
 // the loop ends, so that nothing the owner does meanwhile starts another.
@@ -832,6 +845,10 @@ void onMouse(Session& s, const QMSG& q)
         return;
     }
     if (h.level < 0) {
+        const ULONG when = q.time ? q.time : WinGetCurrentTime(WinQueryAnchorBlock(s.root));
+        if (s.anchor && button == 1 && WinWindowFromPoint(HWND_DESKTOP, &p, TRUE) == s.anchor &&
+            when - s.anchorTime <= static_cast<ULONG>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME)))
+            s.anchorPressedAgain = true;
         endSession(s);  // a click outside every menu closes them all
         return;
     }
@@ -1299,9 +1316,16 @@ void showSystemMenu(HWND frame, HWND button)
     WinQueryWindowRect(anchor, &r);
     POINTL at{r.xLeft, button ? r.yBottom : r.yTop};
     WinMapWindowPoints(anchor, HWND_DESKTOP, &at, 1);
+    if (button)
+        t_popupAnchor = {button, WinGetCurrentTime(WinQueryAnchorBlock(frame))};
+    t_popupAnchorPressedAgain = false;
     WinPopupMenu(HWND_DESKTOP, frame, menu, at.x, at.y, 0,
                  PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_KEYBOARD);
+    t_popupAnchor = {};
     WinDestroyWindow(menu);
+    // A double click on the system-menu button closes the window.
+    if (t_popupAnchorPressedAgain && WinIsWindow(0, frame))
+        WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
 }
 
 struct Registrar {
@@ -1404,6 +1428,9 @@ BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y
     s.root = hwndMenu;
     s.notify = hwndOwner ? hwndOwner : ownerOrParent(hwndMenu);
     s.flags = fs;
+    s.anchor = t_popupAnchor.window;
+    s.anchorTime = t_popupAnchor.time;
+    t_popupAnchor = {};
     s.open = {hwndMenu};
     s.ids = {WinQueryWindowUShort(hwndMenu, QWS_ID)};
     {
@@ -1413,6 +1440,7 @@ BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y
             return FALSE;
         run(s);
     }
+    t_popupAnchorPressedAgain = s.anchorPressedAgain;
     // Hidden and back where it was, for the next time.
     if (WinIsWindow(0, hwndMenu)) {
         WinShowWindow(hwndMenu, FALSE);

@@ -266,3 +266,36 @@ TEST_F(FrameTest, IconAndActiveTitle)
 }
 
 } // namespace
+
+// A double click on the system-menu button closes the window, although the
+// first click has opened the system menu, which takes the second press.
+TEST_F(FrameTest, DoubleClickOnTheSystemMenuButtonCloses)
+{
+    wmtest::setScript([](HWND, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+        if (msg == WM_CLOSE)
+            return nullptr;  // no quit: the test goes on waiting for idle
+        return std::nullopt;
+    });
+    HWND frame = makeFrame(FCF_TITLEBAR | FCF_SYSMENU, "T", 100, 100, 300, 200);
+    HWND client = wmtest::makeWindow(frame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, frame);
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+    HWND sys = WinWindowFromID(frame, FID_SYSMENU);
+    ASSERT_NE(sys, 0u);
+    RECTL r{};
+    WinQueryWindowRect(sys, &r);
+    POINTL middle{(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2};
+    WinMapWindowPoints(sys, HWND_DESKTOP, &middle, 1);
+    SpyStart(client);
+    ASSERT_TRUE(AutoDoubleClick(1, middle.x, middle.y));
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    wmtest::drain(hab);
+    std::vector<SPYMSG> log(SpyQueryMsgs(client, nullptr, 0));
+    log.resize(SpyQueryMsgs(client, log.data(), static_cast<ULONG>(log.size())));
+    size_t closes = 0;
+    for (ULONG i = 0; i < log.size(); ++i)
+        closes += log[i].msg == WM_CLOSE;
+    EXPECT_EQ(closes, 1u);
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+    WinDestroyWindow(frame);
+    wmtest::setScript(nullptr);
+}
