@@ -22,6 +22,11 @@ struct Language {
     const char* help;
 };
 
+void PrintTo(const Language& l, std::ostream* os)
+{
+    *os << l.module << " and " << l.help;
+}
+
 class FormatToolResources : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override
@@ -181,7 +186,11 @@ TEST_P(FormatToolResources, HelpFileHoldsPanel2000AndEveryLinkLeadsSomewhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, FormatToolResources,
-                         ::testing::Values(Language{"zlm044.dll", "zlm044.hlp"}, Language{"zlm049.dll", "zlm049.hlp"}));
+                         ::testing::Values(Language{"zlm044.dll", "zlm044.hlp"}, Language{"zlm049.dll", "zlm049.hlp"}),
+                         // Named by the module, so that the names CTest runs stay the same from run to run.
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.module).substr(0, 6);
+                         });
 
 // The two languages differ in their texts only.
 TEST(FormatToolLanguages, GermanMatchesEnglishInAllButText)
