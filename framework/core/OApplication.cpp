@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -128,7 +129,13 @@ bool OApplication::deriveStartupPath(const char* programPath, char* out, size_t 
 {
     std::string path;
     if (programPath && std::strchr(programPath, '/')) {
-        path = programPath;
+        // A relative path is made absolute now: the program later runs
+        // other programs in other working directories with paths built
+        // from this one.
+        std::error_code ec;
+        path = std::filesystem::absolute(programPath, ec).lexically_normal().string();
+        if (ec)
+            return false;
     } else {
         char exe[PATH_MAX];
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);

@@ -26,6 +26,7 @@ std::string startupDirectoryOf(const char* program)
 TEST(OApplicationStartup, DirectoryOfTheProgram)
 {
     const std::string executableDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+    const std::string cwd = std::filesystem::current_path().string();
     const std::string fits = "/" + std::string(126, 'd');  // 127 characters
     const std::string oneTooMany = fits + "e";
     struct Case {
@@ -35,8 +36,9 @@ TEST(OApplicationStartup, DirectoryOfTheProgram)
     } cases[] = {
         {"/x/vordax/bin/zelmar", false, "/x/vordax/bin"},
         {"/X/Vordax/Bin/ZELMAR", false, "/X/Vordax/Bin"},
-        {"bin/zelmar", false, "bin"},
-        {"./zelmar", false, "."},
+        {"bin/zelmar", false, cwd + "/bin"},  // relative paths become absolute
+        {"./zelmar", false, cwd},
+        {"/x/vordax/bin/../bin/./zelmar", false, "/x/vordax/bin"},
         {"/zelmar", false, "/"},
         {"zelmar", false, executableDir},
         {"", false, executableDir},
