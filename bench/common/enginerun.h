@@ -1,7 +1,8 @@
 // Shared by the benchmarks that compare a format build with the engine run
-// directly: the direct run and the median of a series.
+// directly: the direct run (the median comes from paired.h).
 #pragma once
 
+#include "bench/common/paired.h"
 #include "platform/kernel/procargs.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@
 extern char** environ;
 
 namespace benchsupport {
-
-inline double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The engine command exactly as the session runs it, without the runner,
 // its output thrown away. The exit code, or -1.

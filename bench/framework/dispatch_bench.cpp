@@ -6,6 +6,7 @@
 // per-round ratios, which a busy machine moves least. The other entries show
 // where the time goes: a send to a window without an object, to a framework
 // window without handlers, and the window-word read that finds the object.
+#include "bench/common/paired.h"
 #include "framework/core/OApplication.h"
 #include "framework/core/OUserEventHandler.h"
 #include "framework/core/OWindow.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::median;
 
 constexpr ULONG kMsg = WM_USER + 1;
 
@@ -131,12 +134,6 @@ double nsPerCall(F f, int n)
         benchmark::DoNotOptimize(f());
     }
     return (threadCpuNs() - start) / n;
-}
-
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
 }
 
 void BM_Ratio(benchmark::State& state)

@@ -9,11 +9,12 @@
 #include "platform/api/ctl.h"
 #include "platform/api/win.h"
 
+#include "bench/common/paired.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <future>
 #include <string>
 #include <thread>
@@ -21,43 +22,9 @@
 
 namespace {
 
-struct CpuClock {
-    using duration = std::chrono::nanoseconds;
-    static std::chrono::time_point<CpuClock, duration> now()
-    {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return std::chrono::time_point<CpuClock, duration>(duration(ts.tv_sec * 1000000000LL + ts.tv_nsec));
-    }
-};
-using WallClock = std::chrono::steady_clock;
-
-// Baseline and measured batches alternately; the median of the per-round
-// ratios is the figure.
-template <class Clock, class Base, class Measured>
-void compare(benchmark::State& state, long batch, Base&& baseline, Measured&& measured)
-{
-    std::vector<double> baseNs, listNs, ratios;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        baseline();
-        auto t1 = Clock::now();
-        measured();
-        auto t2 = Clock::now();
-        double b = std::chrono::duration<double, std::nano>(t1 - t0).count() / batch;
-        double m = std::chrono::duration<double, std::nano>(t2 - t1).count() / batch;
-        baseNs.push_back(b);
-        listNs.push_back(m);
-        ratios.push_back(m / b);
-    }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["baseline_ns"] = median(baseNs);
-    state.counters["list_ns"] = median(listNs);
-    state.counters["ratio"] = median(ratios);
-}
+using benchsupport::compare;
+using benchsupport::CpuClock;
+using benchsupport::WallClock;
 
 MRESULT plainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -110,7 +77,7 @@ void AppendToLongList(benchmark::State& state)
             WinSendMsg(l, LM_DELETEITEM, MPFROMSHORT(SHORT1FROMMR(WinSendMsg(l, LM_QUERYITEMCOUNT, nullptr, nullptr)) - 1), nullptr);
         paintPending(hab);
     };
-    compare<CpuClock>(state, kBatch, [&] { fill(shortList); }, [&] { fill(longList); });
+    compare<CpuClock>(state, kBatch, "list_ns", [&] { fill(shortList); }, [&] { fill(longList); });
     WinDestroyWindow(top);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
@@ -144,8 +111,7 @@ void CrossThreadAppend(benchmark::State& state)
     });
     auto [list, plain] = ready.get_future().get();
     constexpr long kBatch = 200;
-    compare<WallClock>(
-        state, kBatch,
+    compare<WallClock>(state, kBatch, "list_ns",
         [&] {
             for (long i = 0; i < kBatch; ++i)
                 append(plain);

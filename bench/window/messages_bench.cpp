@@ -7,6 +7,8 @@
 //   PostAndGet        WinPostMsg + WinGetMsg vs a mutex-guarded deque
 #include "platform/api/win.h"
 
+#include "bench/common/paired.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,57 +23,15 @@
 
 namespace {
 
-#include <ctime>
-
-// Single-thread comparisons count the thread's CPU time, which a busy
-// machine disturbs less than the wall clock; the cross-thread one needs
-// the wall clock, since waiting for the other thread is what it measures.
-// Reading the CPU clock can take microseconds on a virtual machine, so the
-// batches are long.
-struct CpuClock {
-    using duration = std::chrono::nanoseconds;
-    static std::chrono::time_point<CpuClock, duration> now()
-    {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return std::chrono::time_point<CpuClock, duration>(duration(ts.tv_sec * 1000000000LL + ts.tv_nsec));
-    }
-};
-using WallClock = std::chrono::steady_clock;
+using benchsupport::compare;
+using benchsupport::CpuClock;
+using benchsupport::WallClock;
 
 MRESULT benchProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg >= WM_USER)
         return MRFROMLONG(LONGFROMMP(mp1) + 1);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-// Times `baseline` and `measured` batches alternately and reports both and
-// their ratio: the median of the per-round ratios, which a load spike on a
-// shared machine moves less than the ratio of the sums.
-template <class Clock, class Base, class Measured>
-void compare(benchmark::State& state, long batch, Base&& baseline, Measured&& measured)
-{
-    std::vector<double> baseNs, wmNs, ratios;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        baseline();
-        auto t1 = Clock::now();
-        measured();
-        auto t2 = Clock::now();
-        double b = std::chrono::duration<double, std::nano>(t1 - t0).count() / batch;
-        double m = std::chrono::duration<double, std::nano>(t2 - t1).count() / batch;
-        baseNs.push_back(b);
-        wmNs.push_back(m);
-        ratios.push_back(m / b);
-    }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["baseline_ns"] = median(baseNs);
-    state.counters["wm_ns"] = median(wmNs);
-    state.counters["ratio"] = median(ratios);
 }
 
 // Our programs always run more than one thread, and the C library takes
@@ -105,8 +65,7 @@ void SameThreadSend(benchmark::State& state)
     PFNWP volatile direct = benchProc;
     constexpr long kBatch = 200000;
     ULONG sink = 0;
-    compare<CpuClock>(
-        state, kBatch,
+    compare<CpuClock>(state, kBatch, "wm_ns",
         [&] {
             for (long i = 0; i < kBatch; ++i)
                 sink += LONGFROMMR(direct(w, WM_USER, MPFROMLONG(i), nullptr));
@@ -159,8 +118,7 @@ void CrossThreadSend(benchmark::State& state)
 
     constexpr long kBatch = 200;
     ULONG sink = 0;
-    compare<WallClock>(
-        state, kBatch,
+    compare<WallClock>(state, kBatch, "wm_ns",
         [&] {
             for (long i = 0; i < kBatch; ++i) {
                 std::unique_lock<std::mutex> lk(m);
@@ -194,8 +152,7 @@ void PostAndGet(benchmark::State& state)
     constexpr long kQueue = 64;  // one full queue at a time
     constexpr long kRounds = 200;
     ULONG sink = 0;
-    compare<CpuClock>(
-        state, kQueue * kRounds,
+    compare<CpuClock>(state, kQueue * kRounds, "wm_ns",
         [&] {
             for (long r = 0; r < kRounds; ++r) {
                 for (long i = 0; i < kQueue; ++i) {
