@@ -46,7 +46,7 @@ LONG buttonWidth(const Combo& c)
 
 void layout(HWND hwnd, Combo& c)
 {
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     LONG fieldHeight = c.dropDown() ? r.yTop : std::min(c.fieldHeight, r.yTop);
     WinSetWindowPos(c.entry, 0, 0, r.yTop - fieldHeight, std::max<LONG>(0, r.xRight - buttonWidth(c)), fieldHeight,
                     SWP_MOVE | SWP_SIZE);
@@ -56,7 +56,7 @@ void layout(HWND hwnd, Combo& c)
 
 RECTL buttonRect(HWND hwnd, const Combo& c)
 {
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     return RECTL{r.xRight - buttonWidth(c), 0, r.xRight, r.yTop};
 }
 
@@ -69,7 +69,7 @@ void showList(HWND hwnd, Combo& c, bool show)
         if (!cb(hwnd))
             return;
         // Below the box, or above it when the screen ends first.
-        RECTL r = windowRect(hwnd);
+        RECTL r = clientRect(hwnd);
         POINTL corner[2] = {{0, 0}, {0, r.yTop}};
         WinMapWindowPoints(hwnd, HWND_DESKTOP, corner, 2);
         LONG y = corner[0].y - c.listHeight;
@@ -293,7 +293,7 @@ MRESULT comboProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: {  // a quick second click on the button is another click
         RECTL b = buttonRect(hwnd, *c);
-        if (c->dropDown() && inside(b, mousePoint(mp1))) {
+        if (c->dropDown() && contains(b, mousePoint(mp1))) {
             WinSetFocus(HWND_DESKTOP, c->entry);
             if (!(c = cb(hwnd)))
                 return MRFROMLONG(TRUE);

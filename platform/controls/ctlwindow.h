@@ -5,6 +5,7 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
+#include "platform/controls/ctlutil.h"
 #include "platform/controls/look.h"
 
 #include <array>
@@ -33,27 +34,15 @@ inline MRESULT notifyOwner(HWND hwnd, USHORT code)
     return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), MPFROMHWND(hwnd));
 }
 
-// Mouse messages: the point in window coordinates, signed.
-inline POINTL mousePoint(MPARAM mp1)
-{
-    return POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
-}
+// Mouse messages: the point (plat::ctl::mousePoint) and the flags.
+using plat::ctl::mousePoint;
 inline USHORT mouseFlags(MPARAM mp2)
 {
     return SHORT2FROMMP(mp2);
 }
 
-inline bool inside(const RECTL& r, POINTL p)
-{
-    return p.x >= r.xLeft && p.x < r.xRight && p.y >= r.yBottom && p.y < r.yTop;
-}
-
-inline RECTL windowRect(HWND hwnd)
-{
-    RECTL r{0, 0, 0, 0};
-    WinQueryWindowRect(hwnd, &r);
-    return r;
-}
+using plat::ctl::clientRect;
+using plat::ctl::contains;
 
 // The control's font as its text code needs it: advance widths of all 256
 // characters (they add up) and the line height.

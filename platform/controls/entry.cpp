@@ -45,7 +45,7 @@ Entry* ef(HWND hwnd)
 
 RECTL textArea(HWND hwnd, const Entry& e)
 {
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     LONG inset = (e.style & ES_MARGIN) ? 4 : 2;
     return RECTL{r.xLeft + inset, r.yBottom + ((e.style & ES_MARGIN) ? 2 : 0), r.xRight - inset,
                  r.yTop - ((e.style & ES_MARGIN) ? 2 : 0)};
@@ -312,7 +312,7 @@ void paint(HWND hwnd, Entry& e)
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     plat::look::prepareSpace(hwnd, hps);
     bool enabled = WinIsWindowEnabled(hwnd);
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     LONG back = plat::look::backgroundColor(hwnd, SYSCLR_ENTRYFIELD);
     LONG fore = plat::look::foregroundColor(hwnd, enabled ? SYSCLR_WINDOWTEXT : SYSCLR_DISABLEDTEXT);
     LONG hiBack = plat::look::controlColor(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX,

@@ -69,7 +69,7 @@ LONG barThickness(bool vertical)
 // The rows' area inside the border and beside the scroll bars.
 RECTL itemArea(HWND hwnd, const ListBox& l)
 {
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     RECTL a{r.xLeft + kBorder, r.yBottom + kBorder, r.xRight - kBorder - barThickness(true), r.yTop - kBorder};
     if (l.hbar)
         a.yBottom += barThickness(false);
@@ -176,7 +176,7 @@ void updateBars(HWND hwnd, const ListBox& l)
 
 void placeBars(HWND hwnd, const ListBox& l)
 {
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     LONG vw = barThickness(true), hh = l.hbar ? barThickness(false) : 0;
     WinSetWindowPos(l.vbar, 0, r.xRight - kBorder - vw, kBorder + hh, vw,
                     std::max<LONG>(0, r.yTop - 2 * kBorder - hh), SWP_MOVE | SWP_SIZE);
@@ -400,7 +400,7 @@ void paint(HWND hwnd, ListBox& l)
     LONG hiFore = plat::look::controlColor(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX,
                                            SYSCLR_HILITEFOREGROUND);
 
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     RECTL inside = plat::look::drawFieldFrame(hps, r);
     RECTL a = itemArea(hwnd, l);
     // The corner between two scroll bars.

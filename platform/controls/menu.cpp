@@ -5,6 +5,7 @@
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
 #include "platform/controls/ctlutil.h"
+#include "platform/controls/ctlwindow.h"
 #include "platform/controls/framestate.h"
 #include "platform/controls/look.h"
 #include "platform/kernel/module.h"
@@ -19,9 +20,8 @@ namespace {
 
 namespace look = plat::look;
 
-// QWL_USER belongs to whoever wraps the window; our record sits behind it.
-constexpr LONG kStateWord = 8;
-constexpr ULONG kWindowData = 16;
+using plat::controls::kStateWord;
+using plat::controls::kWindowData;
 
 // Between menus only: which menu (this one or one of its pull-downs, mp2
 // levels down) holds item mp1? Returns its window or 0.

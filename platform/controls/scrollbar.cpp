@@ -43,7 +43,7 @@ struct Layout {
 
 Layout layoutOf(HWND hwnd, const ScrollBar& sb, SHORT pos)
 {
-    RECTL r = windowRect(hwnd);
+    RECTL r = clientRect(hwnd);
     Layout l;
     l.length = sb.vertical ? r.yTop : r.xRight;
     l.thickness = sb.vertical ? r.xRight : r.yTop;

@@ -5,6 +5,7 @@
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
 #include "platform/controls/ctlutil.h"
+#include "platform/controls/ctlwindow.h"
 #include "platform/controls/look.h"
 #include "platform/window/wm.h"
 
@@ -18,9 +19,8 @@ namespace {
 
 namespace look = plat::look;
 
-// QWL_USER belongs to whoever wraps the window; our record sits behind it.
-constexpr LONG kStateWord = 8;
-constexpr ULONG kWindowData = 16;
+using plat::controls::kStateWord;
+using plat::controls::kWindowData;
 
 constexpr USHORT kDefaultIncrements = 11;
 constexpr LONG kMargin = 2;
@@ -48,7 +48,7 @@ struct Slider {
 
 Slider* stateOf(HWND hwnd)
 {
-    return static_cast<Slider*>(WinQueryWindowPtr(hwnd, kStateWord));
+    return plat::controls::stateOf<Slider>(hwnd);
 }
 
 ULONG styleOf(HWND hwnd)

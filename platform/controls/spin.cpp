@@ -5,6 +5,7 @@
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
 #include "platform/controls/ctlutil.h"
+#include "platform/controls/ctlwindow.h"
 #include "platform/controls/look.h"
 #include "platform/window/wm.h"
 
@@ -20,9 +21,8 @@ namespace {
 
 namespace look = plat::look;
 
-// QWL_USER belongs to whoever wraps the window; our record sits behind it.
-constexpr LONG kStateWord = 8;
-constexpr ULONG kWindowData = 16;
+using plat::controls::kStateWord;
+using plat::controls::kWindowData;
 
 // Between spin buttons: a master has the servant it spins take one step
 // (mp1 +1 or -1, mp2 the steps) or report the end of spinning, and asks a
@@ -59,7 +59,7 @@ struct Spin {
 
 Spin* stateOf(HWND hwnd)
 {
-    return static_cast<Spin*>(WinQueryWindowPtr(hwnd, kStateWord));
+    return plat::controls::stateOf<Spin>(hwnd);
 }
 
 ULONG styleOf(HWND hwnd)
