@@ -1,0 +1,205 @@
+#include "viewtest.h"
+
+#include "framework/graphics/OPresentationSpace.h"
+#include "platform/api/ctl.h"
+#include "platform/api/gpi.h"
+
+#include <map>
+
+namespace viewtest {
+
+const char* const kLatexConfig =
+    "; LaTeX\r\n"
+    "state (0, black, white)\r\n"
+    "state (1, blue, white)\r\n"
+    "state (2, red, white)\r\n"
+    "trans (0, {\\}, 1, 1)\r\n"
+    "trans (1, {a..z, A..Z}, 1, 1)\r\n"
+    "trans (0, {%}, 2, 1)\r\n"
+    "trans (2, {_1.._9, _11.._255}, 2, 1)\r\n"
+    "mark (white, darkblue)\r\n"
+    "back (white)\r\n";
+
+void ViewTest::SetUp()
+{
+    app = std::make_unique<OApplication>();
+    module = std::make_unique<OModule>(ZL_BIN_DIR "/zed044.dll");
+    ASSERT_NE(module->handle(), 0u);
+    globals.resources = *module;
+    AutoClearBeeps();
+}
+
+void ViewTest::TearDown()
+{
+    view.reset();
+    frame.reset();
+    module.reset();
+    idle();
+    app.reset();
+}
+
+void ViewTest::open(LONG cx, LONG cy, const std::string& text)
+{
+    frame = std::make_unique<OFrame>(1, nullptr, "view", OStyle(OFrame::FRAME_TITLEBAR.first() | OFrame::FRAME_SYSMENU.first()));
+    view = std::make_unique<OEditorClient>(FID_CLIENT, frame.get(), nullptr, nullptr, *module, &globals);
+    OSize size(cx, cy);
+    frame->calcWindowSizeFromClient(size);
+    WinSetWindowPos(frame->handle(), HWND_TOP, 10, 10, size.cx, size.cy,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+    view->show();
+    view->setFocus();
+    if (!text.empty()) {
+        view->edPasteBlock(text.c_str());
+        view->edSetCursorPos(0, 0);
+        view->edSetStartMark();
+        view->edSetModified(0);
+    }
+    idle();
+}
+
+void ViewTest::idle()
+{
+    ASSERT_TRUE(AutoWaitIdle(20000));
+}
+
+std::string ViewTest::line(ULONG n) const
+{
+    std::string s(static_cast<size_t>(view->edQueryLineLength(n)) + 1, '\0');
+    view->edQueryLineText(n, static_cast<ULONG>(s.size()), s.data());
+    s.pop_back();
+    return s;
+}
+
+std::vector<std::string> ViewTest::lines() const
+{
+    std::vector<std::string> all;
+    for (ULONG i = 0; i < view->edQueryLineCount(); ++i)
+        all.push_back(line(i));
+    return all;
+}
+
+OPoint ViewTest::cursorPos() const
+{
+    OPoint p;
+    view->edQueryCursorPos(&p);
+    return p;
+}
+
+ULONG ViewTest::pel(LONG x, LONG y) const
+{
+    ULONG value = 0xFFFFFFFF;
+    AutoQueryPel(view->handle(), x, y, &value);
+    return value;
+}
+
+ULONG ViewTest::rgb(const OColor& colour) const
+{
+    OWinPS ps(*view);
+    return static_cast<ULONG>(GpiQueryRGBColor(ps.handle(), 0, static_cast<LONG>(colour())));
+}
+
+LONG ViewTest::rowY(LONG lineNumber) const
+{
+    return static_cast<LONG>(view->lineBottom(lineNumber)) + view->queryLineHeight() / 2;
+}
+
+LONG ViewTest::colX(LONG lineNumber, LONG column) const
+{
+    return static_cast<LONG>(view->columnX(lineNumber, column));
+}
+
+bool ViewTest::cellHas(LONG lineNumber, LONG column, ULONG colour) const
+{
+    LONG x0 = colX(lineNumber, column), x1 = colX(lineNumber, column + 1);
+    LONG y0 = static_cast<LONG>(view->lineBottom(lineNumber));
+    for (LONG y = y0; y < y0 + view->queryLineHeight(); ++y)
+        for (LONG x = x0; x < x1; ++x)
+            if (pel(x, y) == colour)
+                return true;
+    return false;
+}
+
+ULONG ViewTest::inkColour(LONG lineNumber, LONG column, const std::vector<ULONG>& candidates) const
+{
+    ULONG back = cellBackground(lineNumber, column);
+    auto channel = [](ULONG c, int i) { return static_cast<double>((c >> (16 - 8 * i)) & 0xFF); };
+    auto distance = [&](ULONG c) {
+        double d = 0;
+        for (int i = 0; i < 3; ++i)
+            d += (channel(c, i) - channel(back, i)) * (channel(c, i) - channel(back, i));
+        return d;
+    };
+    // The pel furthest from the background.
+    ULONG ink = back;
+    LONG x0 = colX(lineNumber, column), x1 = colX(lineNumber, column + 1);
+    LONG y0 = static_cast<LONG>(view->lineBottom(lineNumber));
+    for (LONG y = y0; y < y0 + view->queryLineHeight(); ++y)
+        for (LONG x = x0; x < x1; ++x)
+            if (distance(pel(x, y)) > distance(ink))
+                ink = pel(x, y);
+    if (ink == back)
+        return 0xFFFFFFFF;
+    // ink = back + a * (candidate - back): the candidate with the smallest
+    // residual.
+    ULONG best = 0xFFFFFFFF;
+    double bestResidual = 1e18;
+    for (ULONG c : candidates) {
+        double num = 0, den = 0;
+        for (int i = 0; i < 3; ++i) {
+            num += (channel(ink, i) - channel(back, i)) * (channel(c, i) - channel(back, i));
+            den += (channel(c, i) - channel(back, i)) * (channel(c, i) - channel(back, i));
+        }
+        if (den == 0)
+            continue;
+        double a = num / den, residual = 0;
+        for (int i = 0; i < 3; ++i) {
+            double e = channel(back, i) + a * (channel(c, i) - channel(back, i)) - channel(ink, i);
+            residual += e * e;
+        }
+        if (a > 0 && residual < bestResidual)
+            best = c, bestResidual = residual;
+    }
+    return best;
+}
+
+ULONG ViewTest::cellBackground(LONG lineNumber, LONG column) const
+{
+    std::map<ULONG, int> counts;
+    LONG x0 = colX(lineNumber, column), x1 = colX(lineNumber, column + 1);
+    LONG y0 = static_cast<LONG>(view->lineBottom(lineNumber));
+    for (LONG y = y0; y < y0 + view->queryLineHeight(); ++y)
+        for (LONG x = x0; x < x1; ++x)
+            ++counts[pel(x, y)];
+    ULONG best = 0xFFFFFFFF;
+    int most = 0;
+    for (auto [colour, n] : counts)
+        if (n > most)
+            best = colour, most = n;
+    return best;
+}
+
+bool ViewTest::cellsAre(LONG lineNumber, LONG from, LONG to, ULONG colour) const
+{
+    for (LONG c = from; c < to; ++c)
+        if (cellBackground(lineNumber, c) != colour)
+            return false;
+    return true;
+}
+
+bool ViewTest::stripIs(LONG lineNumber, LONG x0, LONG x1, ULONG colour) const
+{
+    LONG y = rowY(lineNumber);
+    for (LONG x = x0; x < x1; ++x)
+        if (pel(x, y) != colour)
+            return false;
+    return true;
+}
+
+POINTL ViewTest::toDesktop(LONG x, LONG y) const
+{
+    POINTL p{x, y};
+    WinMapWindowPoints(view->handle(), HWND_DESKTOP, &p, 1);
+    return p;
+}
+
+} // namespace viewtest
