@@ -9,6 +9,7 @@
 #include "framework/editor/OEditorClient.h"
 #include "platform/api/automation.h"
 #include "platform/api/win.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +74,12 @@ protected:
 template <class Condition>
 bool ViewTest::serveUntil(Condition condition)
 {
-    for (int i = 0; i < 20000 && !condition(); ++i) {
+    return testing_support::waitUntil([&] {
         QMSG q;
         while (WinPeekMsg(app->handle(), &q, 0, 0, 0, PM_REMOVE))
             WinDispatchMsg(app->handle(), &q);
-        if (!condition())
-            AutoWaitIdle(1);
-    }
-    return condition();
+        return condition();
+    });
 }
 
 } // namespace viewtest
