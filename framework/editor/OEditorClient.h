@@ -75,6 +75,7 @@ public:
     static constexpr USHORT CMD_SAVE = 5;
     static constexpr USHORT CMD_SELECT_ALL = 8;
     static constexpr USHORT CMD_SEARCH = 9;
+    static constexpr USHORT CMD_HOTSTRING = 13;
 
     OEditorClient(ULONG id, OWindow* owner, OScrollbar* hScroll, OScrollbar* vScroll, const OModuleHandle& resources,
                   EDITORGLOBALS* globals);

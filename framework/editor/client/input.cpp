@@ -109,6 +109,12 @@ bool OEditorClient::handleVirtualKey(OCharEvent& e)
         // The same; the owner still sees them (Alt opens its menu).
         return false;
     case VK_SPACE:
+        if (ctrl) {
+            // Ctrl+Space completes a hot string.
+            sendCommandToOwner(CMD_HOTSTRING);
+            result = KeyResult::Kept;
+            break;
+        }
         if (edIsMarked())
             edDeleteBlock();
         if (deadKeyPending && deadKeyChar)
