@@ -151,6 +151,9 @@ public:
     void edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b) override;
     void edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) override;
     void edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d) override;
+    // The corners of the marked block (start, then the moving end); false
+    // when nothing is marked.
+    bool queryMarking(OPoint* start, OPoint* end) const;
     // Whether the clipboard took the text of the last copy.
     bool queryClipboardTookText() const { return clipboardTookText; }
 

@@ -65,6 +65,17 @@ void OEditorClient::loadFile(const char* name)
     edLoad(name);
 }
 
+bool OEditorClient::queryMarking(OPoint* start, OPoint* end) const
+{
+    if (!edIsMarked())
+        return false;
+    if (start)
+        *start = markStart;
+    if (end)
+        *end = markEnd;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Highlighting configuration
 
