@@ -3,6 +3,10 @@
 #include "framework/graphics/OPresentationSpace.h"
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
+#include "platform/graphics/pngfile.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <map>
 
@@ -59,6 +63,7 @@ void ViewTest::open(LONG cx, LONG cy, const std::string& text)
 
 void ViewTest::idle()
 {
+    pictureTaken = false;
     ASSERT_TRUE(AutoWaitIdle(20000));
 }
 
@@ -87,9 +92,18 @@ OPoint ViewTest::cursorPos() const
 
 ULONG ViewTest::pel(LONG x, LONG y) const
 {
-    ULONG value = 0xFFFFFFFF;
-    AutoQueryPel(view->handle(), x, y, &value);
-    return value;
+    if (!pictureTaken) {
+        std::string path = testing::TempDir() + "viewtest-" + std::to_string(getpid()) + ".png";
+        picture = Picture{};
+        if (AutoWritePng(view->handle(), path.c_str()))
+            plat::readPng(path, picture.width, picture.height, picture.rgb);
+        std::remove(path.c_str());
+        pictureTaken = true;
+    }
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+        return 0xFFFFFFFF;
+    size_t at = (static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 3;
+    return (ULONG{picture.rgb[at]} << 16) | (ULONG{picture.rgb[at + 1]} << 8) | picture.rgb[at + 2];
 }
 
 ULONG ViewTest::rgb(const OColor& colour) const

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ protected:
     bool stripIs(LONG lineNumber, LONG x0, LONG x1, ULONG colour) const;
     // The desktop point of a window point of the view.
     POINTL toDesktop(LONG x, LONG y) const;
+
+    // The view's picture, taken once per idle state: reading pels one by one
+    // would compose the window for each.
+    struct Picture {
+        LONG width = 0;
+        LONG height = 0;
+        std::vector<uint8_t> rgb;  // top row first
+    };
+    mutable Picture picture;
+    mutable bool pictureTaken = false;
 
     EDITORGLOBALS globals;
     std::unique_ptr<OApplication> app;
