@@ -50,6 +50,7 @@ struct Config {
 };
 
 struct Figures {
+    bool highlighted = true;  // the side kept its highlighting on to the end
     double pageMs = 0;  // median paint of one page
     double keyMs = 0;   // median key until its line is repainted
     long openKb = 0;    // resident size of the open file
@@ -166,9 +167,22 @@ void finishVisible(GtkTextView* view, GtkSourceBuffer* buffer)
     settle();
 }
 
+// GtkSourceView switches its highlighting off for good when one line takes
+// it too long (as on a machine that stalls it for seconds); it says so in a
+// critical message.
+bool highlightingOff = false;
+
+void noteCritical(const gchar*, GLogLevelFlags, const gchar* message, gpointer)
+{
+    if (message && std::strstr(message, "highlighting will be disabled"))
+        highlightingOff = true;
+    std::fprintf(stderr, "GtkSourceView: %s\n", message ? message : "");
+}
+
 void runGtk(const Config& config, Figures& out)
 {
     gtk_init(nullptr, nullptr);
+    g_log_set_handler("GtkSourceView", G_LOG_LEVEL_CRITICAL, noteCritical, nullptr);
     GtkSourceLanguage* latex =
         gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "latex");
     GtkSourceBuffer* buffer = gtk_source_buffer_new_with_language(latex);
@@ -290,6 +304,7 @@ void runGtk(const Config& config, Figures& out)
     }
     out.keyMs = median(keys);
     out.linesShown = visible.height;  // pels here
+    out.highlighted = !highlightingOff;
     cairo_surface_destroy(surface);
 }
 
@@ -361,5 +376,7 @@ int main(int argc, char** argv)
     std::printf("%-28s %12.3f %12.3f %12.1f\n", "GtkSourceView 4", gtk.pageMs, gtk.keyMs, gtk.openKb / 1024.0);
     std::printf("%-28s %12.2f %12.2f %12.2f\n", "ratio (view / GtkSourceView)", ours.pageMs / gtk.pageMs,
                 ours.keyMs / gtk.keyMs, static_cast<double>(ours.openKb) / static_cast<double>(gtk.openKb));
+    if (!gtk.highlighted)
+        std::printf("GtkSourceView switched its highlighting off during the run: its figures are without it\n");
     return ok ? 0 : 1;
 }
