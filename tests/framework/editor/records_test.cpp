@@ -1,6 +1,7 @@
 // The editor control's records without windows: the settings and position
 // records in the profile, their keys, and the DVI viewer's name and
 // arguments.
+#include "framework/editor/EditorFonts.h"
 #include "framework/editor/EditorRecords.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,40 @@ TEST(EditorRecords, ViewerNameAndArguments)
             EXPECT_EQ(args, c.arguments);
         }
     }
+}
+
+// Font stepping: sizes 8, 10 and 12 round in both directions for Courier,
+// 10 and 12 for the proportional font, which a switch from size 8 moves to 10.
+TEST(EditorFonts, Stepping)
+{
+    using namespace editorfonts;
+    struct Case {
+        const char* what;
+        Choice from;
+        bool nameSpin;
+        bool up;
+        Choice to;
+    } cases[] = {
+        {"Courier 8 up", {COURIER, 0}, false, true, {COURIER, 2}},
+        {"Courier 12 up wraps", {COURIER, 4}, false, true, {COURIER, 0}},
+        {"Courier 8 down wraps", {COURIER, 0}, false, false, {COURIER, 4}},
+        {"Courier 12 down", {COURIER, 4}, false, false, {COURIER, 2}},
+        {"proportional 10 up", {PROPORTIONAL, 2}, false, true, {PROPORTIONAL, 4}},
+        {"proportional 12 down", {PROPORTIONAL, 4}, false, false, {PROPORTIONAL, 2}},
+        {"proportional 12 up toggles", {PROPORTIONAL, 4}, false, true, {PROPORTIONAL, 2}},
+        {"name from Courier 8: size 10", {COURIER, 0}, true, true, {PROPORTIONAL, 2}},
+        {"name from Courier 12 keeps 12", {COURIER, 4}, true, false, {PROPORTIONAL, 4}},
+        {"name back to Courier keeps the size", {PROPORTIONAL, 4}, true, true, {COURIER, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choice got = c.nameSpin ? stepName(c.from, c.up) : stepSize(c.from, c.up);
+        EXPECT_EQ(got, c.to);
+    }
+    EXPECT_EQ(fontName({COURIER, 2}), "10.Courier");
+    EXPECT_EQ(fontName({PROPORTIONAL, 4}), "12.System Proportional");
+    EXPECT_TRUE(valid(1, 4));
+    EXPECT_FALSE(valid(2, 0));
+    EXPECT_FALSE(valid(0, 1));
+    EXPECT_FALSE(valid(0, 6));
 }
