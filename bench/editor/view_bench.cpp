@@ -14,6 +14,7 @@
 //
 // Usage: bench_editor_view [--lines N] [--pages N] [--keys N]
 // Ratios are ours / GtkSourceView's: below 1, the view is faster or smaller.
+#include "bench/common/childprocess.h"
 #include "bench/editor/SyntheticLatex.h"
 #include "framework/core/OApplication.h"
 #include "framework/core/OFrame.h"
@@ -71,14 +72,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-long residentKb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -109,10 +102,10 @@ void runView(const Config& config, Figures& out)
     view.setFocus();
     WinUpdateWindow(view.handle());
 
-    long before = residentKb();
+    long before = benchsupport::residentKb();
     view.loadFile(config.input.c_str());
     WinUpdateWindow(view.handle());
-    out.openKb = residentKb() - before;
+    out.openKb = benchsupport::residentKb() - before;
     out.linesShown = static_cast<long>(view.queryLinesVisible());
 
     std::vector<double> pages;
@@ -217,7 +210,7 @@ void runGtk(const Config& config, Figures& out)
     };
     paint(nullptr);
 
-    long before = residentKb();
+    long before = benchsupport::residentKb();
     std::string text = readFile(config.input);
     gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.data(), static_cast<int>(text.size()));
     std::string().swap(text);
@@ -227,7 +220,7 @@ void runGtk(const Config& config, Figures& out)
     settle();
     finishVisible(view, buffer);
     paint(nullptr);
-    out.openKb = residentKb() - before;
+    out.openKb = benchsupport::residentKb() - before;
     GdkRectangle visible;
     gtk_text_view_get_visible_rect(view, &visible);
 
@@ -308,28 +301,6 @@ void runGtk(const Config& config, Figures& out)
     cairo_surface_destroy(surface);
 }
 
-// Runs one side in a child process; its figures.
-bool runChild(void (*body)(const Config&, Figures&), const Config& config, Figures& figures)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    pid_t pid = fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        Figures f;
-        body(config, f);
-        ssize_t written = ::write(fds[1], &f, sizeof f);
-        _exit(written == static_cast<ssize_t>(sizeof f) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    ssize_t got = ::read(fds[0], &figures, sizeof figures);
-    ::close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return got == static_cast<ssize_t>(sizeof figures) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,8 +336,8 @@ int main(int argc, char** argv)
     }
 
     Figures ours, gtk;
-    bool ok = runChild(runView, config, ours);
-    ok = runChild(runGtk, config, gtk) && ok;
+    bool ok = benchsupport::runInChild([&](Figures& f) { runView(config, f); }, ours);
+    ok = benchsupport::runInChild([&](Figures& f) { runGtk(config, f); }, gtk) && ok;
     std::remove(config.input.c_str());
     ::rmdir(work.c_str());
     std::printf("%ld lines, window %d x %d, %d pt, %ld pages painted per side, %d keys\n", config.lines, WIDTH, HEIGHT,

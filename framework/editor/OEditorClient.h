@@ -218,6 +218,7 @@ private:
     SCRSEG* bufferedLine(LONG line) const;
     void refreshLine(LONG line, LONG* firstChanged);
     void clearScreenBuffer();
+    void truncateScreenBuffer(LONG line);
 
     // layout.cpp
     LONG spaceWidth() const { return charWidths[static_cast<unsigned char>(' ')]; }
@@ -248,6 +249,7 @@ private:
     bool pointerPosition(OPoint& window) const;
 
     // notify.cpp
+    void scrollRowsBelow(LONG line, int64_t dy);
     void cursorMoved(LONG column, LONG line);
     void lineChanged(LONG line, LONG column);
     void answerWrapQuery(ULONG* on, LONG* column) const;

@@ -276,20 +276,29 @@ void OEditorClient::insertLineScreenBuffer(LONG line)
     insertLineScreenBuffer(line, line);
 }
 
-// Lines inserted before the buffered range renumber it; lines inserted in it
-// make the buffered lines from there on stale, which the next update takes
+// The buffered lines from `line` on are stale: the next update takes them
 // from the document again.
+void OEditorClient::truncateScreenBuffer(LONG line)
+{
+    if (line <= firstScreenLine) {
+        clearScreenBuffer();
+    } else if (line <= lastScreenLine) {
+        screenLineCount = line - firstScreenLine;
+        lastScreenLine = line - 1;
+    }
+}
+
+// Lines inserted before the buffered range renumber it; lines inserted in it
+// make the buffered lines from there on stale.
 void OEditorClient::insertLineScreenBuffer(LONG first, LONG last)
 {
     if (screenLineCount == 0 || last < first)
         return;
-    LONG n = last - first + 1;
     if (first <= firstScreenLine) {
-        firstScreenLine += n;
-        lastScreenLine += n;
-    } else if (first <= lastScreenLine) {
-        screenLineCount = first - firstScreenLine;
-        lastScreenLine = first - 1;
+        firstScreenLine += last - first + 1;
+        lastScreenLine += last - first + 1;
+    } else {
+        truncateScreenBuffer(first);
     }
 }
 
@@ -302,14 +311,10 @@ void OEditorClient::deleteLineScreenBuffer(LONG first, LONG last)
 {
     if (screenLineCount == 0 || last < first)
         return;
-    LONG n = last - first + 1;
     if (last < firstScreenLine) {
-        firstScreenLine -= n;
-        lastScreenLine -= n;
-    } else if (first <= firstScreenLine) {
-        clearScreenBuffer();
-    } else if (first <= lastScreenLine) {
-        screenLineCount = first - firstScreenLine;
-        lastScreenLine = first - 1;
+        firstScreenLine -= last - first + 1;
+        lastScreenLine -= last - first + 1;
+    } else {
+        truncateScreenBuffer(first);
     }
 }

@@ -189,6 +189,20 @@ void OEditorClient::answerWrapQuery(ULONG* on, LONG* column) const
 // Lines inserted and deleted: the plane keeps what is shown above the
 // change; the window contents below it move.
 
+// The window contents below the top edge of `line` move by dy pels (up for
+// a positive dy); what they uncover is painted anew.
+void OEditorClient::scrollRowsBelow(LONG line, int64_t dy)
+{
+    int64_t top = std::min<int64_t>(planeTop - static_cast<int64_t>(line) * lineHeight, windowHeight);
+    if (top <= 0 || dy == 0)
+        return;
+    ORect below(0, 0, windowWidth, static_cast<LONG>(top));
+    if (std::llabs(dy) >= top)
+        invalidate(below, FALSE);
+    else
+        scroll(0, static_cast<LONG>(dy), below);
+}
+
 void OEditorClient::insertPictureVert(LONG first, LONG last)
 {
     if (last < first)
@@ -196,18 +210,10 @@ void OEditorClient::insertPictureVert(LONG first, LONG last)
     int64_t n = static_cast<int64_t>(last - first) + 1;
     LONG topLine = queryFirstVisibleLine();
     setPlaneTop(planeTop);
-    if (first < topLine) {
+    if (first < topLine)
         setPlaneTop(planeTop + n * lineHeight);
-    } else {
-        int64_t top = std::min<int64_t>(planeTop - static_cast<int64_t>(first) * lineHeight, windowHeight);
-        if (top > 0) {
-            int64_t dy = n * lineHeight;
-            if (dy >= top)
-                invalidate(ORect(0, 0, windowWidth, static_cast<LONG>(top)), FALSE);
-            else
-                scroll(0, static_cast<LONG>(-dy), ORect(0, 0, windowWidth, static_cast<LONG>(top)));
-        }
-    }
+    else
+        scrollRowsBelow(first, -n * lineHeight);
     updateScrollbars();
 }
 
@@ -222,18 +228,10 @@ void OEditorClient::deletePictureVert(LONG first, LONG last)
     int64_t inside = n - above;
     if (above > 0)
         setPlaneTop(planeTop - above * lineHeight);
-    if (above > 0 && inside > 0) {
+    if (above > 0 && inside > 0)
         invalidate();
-    } else if (inside > 0) {
-        int64_t top = std::min<int64_t>(planeTop - static_cast<int64_t>(first) * lineHeight, windowHeight);
-        if (top > 0) {
-            int64_t dy = inside * lineHeight;
-            if (dy >= top)
-                invalidate(ORect(0, 0, windowWidth, static_cast<LONG>(top)), FALSE);
-            else
-                scroll(0, static_cast<LONG>(dy), ORect(0, 0, windowWidth, static_cast<LONG>(top)));
-        }
-    }
+    else if (inside > 0)
+        scrollRowsBelow(first, inside * lineHeight);
     fillBelowLastLine();
     updateScrollbars();
 }

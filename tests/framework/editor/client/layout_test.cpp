@@ -168,7 +168,7 @@ TEST_F(ViewLayoutTest, EmptyingTheLastLineBeeps)
 TEST_F(ViewLayoutTest, ReplacedHighlightingTables)
 {
     open(400, 100, "\\begin % x");
-    view->loadSyntaxHiliteStateTable(kLatexConfig);
+    view->loadSyntaxHiliteStateTable(latexConfig().c_str());
     idle();
     ULONG blue = rgb(OColor::BLUE), red = rgb(OColor::RED), green = rgb(OColor::GREEN), black = rgb(OColor::BLACK);
     EXPECT_EQ(inkColour(0, 1, {blue, red, green, black}), blue);

@@ -78,21 +78,23 @@ TEST_F(ViewPaintTest, CursorBeyondTheEndOfALine)
     EXPECT_TRUE(caret.fShown);
 }
 
-// With the LaTeX configuration, \section{A} % note shows the command blue,
-// the braces and the A black, the comment red.
+// With the LaTeX configuration, \section{A} % note $x$ shows the command
+// blue, the braces dark cyan, the A black and the comment dark green.
 TEST_F(ViewPaintTest, HighlightedLatexLine)
 {
-    open(400, 100, "\\section{A} % note");
-    view->loadSyntaxHiliteStateTable(kLatexConfig);
-    view->edSetCursorPos(0, 0);
+    open(400, 100, "\\section{A} $x$ % note");
+    view->loadSyntaxHiliteStateTable(latexConfig().c_str());
+    view->edSetCursorPos(30, 0);
     idle();
-    ULONG blue = rgb(OColor::BLUE), red = rgb(OColor::RED), black = rgb(OColor::BLACK);
+    ULONG blue = rgb(OColor::BLUE), cyan = rgb(OColor::DARKCYAN), black = rgb(OColor::BLACK),
+          green = rgb(OColor::DARKGREEN), red = rgb(OColor::DARKRED);
     struct Cell {
         LONG column;
         ULONG colour;
-    } cells[] = {{1, blue}, {7, blue}, {8, black}, {9, black}, {10, black}, {12, red}, {16, red}};
+    } cells[] = {{1, blue}, {7, blue}, {8, cyan}, {9, black}, {10, cyan}, {12, red}, {13, red}, {14, red},
+                 {16, green}, {20, green}};
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.column);
-        EXPECT_EQ(inkColour(0, c.column, {blue, red, black}), c.colour);
+        EXPECT_EQ(inkColour(0, c.column, {blue, cyan, black, green, red}), c.colour);
     }
 }

@@ -8,21 +8,19 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace viewtest {
 
-const char* const kLatexConfig =
-    "; LaTeX\r\n"
-    "state (0, black, white)\r\n"
-    "state (1, blue, white)\r\n"
-    "state (2, red, white)\r\n"
-    "trans (0, {\\}, 1, 1)\r\n"
-    "trans (1, {a..z, A..Z}, 1, 1)\r\n"
-    "trans (0, {%}, 2, 1)\r\n"
-    "trans (2, {_1.._9, _11.._255}, 2, 1)\r\n"
-    "mark (white, darkblue)\r\n"
-    "back (white)\r\n";
+std::string latexConfig()
+{
+    std::ifstream in(ZL_SOURCE_DIR "/tools/zedit/latex.cfg", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 void ViewTest::SetUp()
 {

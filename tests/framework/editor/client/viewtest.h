@@ -20,9 +20,9 @@
 
 namespace viewtest {
 
-// The highlighting configuration of the LaTeX example: commands blue,
-// comments red, a backslash starts a command.
-extern const char* const kLatexConfig;
+// The LaTeX highlighting configuration zedit ships: commands blue, braces
+// dark cyan, comments dark green, mathematics dark red.
+std::string latexConfig();
 
 class ViewTest : public ::testing::Test {
 protected:
