@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <malloc.h>
 #include <random>
 #include <string>
 
@@ -125,4 +126,27 @@ TEST(SCRSEG, PositionsStopAtTheLargestValue)
     EXPECT_EQ(line.xPositions[2], INT32_MAX - 1);
     EXPECT_EQ(line.xPositions[3], INT32_MAX);
     EXPECT_EQ(line.xPositions[4], INT32_MAX);
+}
+
+// A text changed by the segment operations SCRSEG inherits (which know
+// nothing of the arrays) gets arrays that fit it when it is recomputed.
+TEST(SCRSEG, InheritedTextOperationsAreFittedBeforeRecomputing)
+{
+    OHiliteConfig config;
+    ASSERT_EQ(config.load(kLatex), 1u);
+    const OHiliteTables& t = config.tables();
+    Widths widths;
+    SCRSEG line;
+    line.scrSegSetAutomata(t.nextState(), t.advance(), t.states());
+    line.scrSegAssignString("ab", widths.w);
+    const std::string longer = "\\section{" + std::string(200, 'x') + "} % tail";
+    ASSERT_EQ(line.edSegInsertString(2, longer.c_str()), 0u);
+    line.scrSegSetAttributes(widths.w);
+    EXPECT_GE(malloc_usable_size(line.attributes), static_cast<size_t>(line.length) + 1);
+    EXPECT_GE(malloc_usable_size(line.xPositions), (static_cast<size_t>(line.length) + 1) * sizeof(LONG));
+    expectConsistent(line, t, widths.w);
+
+    line.edSegAssignString("");
+    line.scrSegSetAttributes(widths.w);
+    EXPECT_EQ(line.attributes, nullptr) << "an emptied text has no arrays";
 }

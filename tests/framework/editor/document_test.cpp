@@ -255,6 +255,47 @@ TEST(EditorDocument, ABlockTooLargeToCopyBeeps)
     EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
 }
 
+// A cut whose copy failed deletes nothing: the block and its marking stay.
+TEST(EditorDocument, ACutThatCannotCopyKeepsTheBlock)
+{
+    AutoClearBeeps();
+    RecordingEditor doc;
+    doc.setLines({"abc", "def", "ghi"});
+    doc.edSetBlockMode(1);
+    doc.mark(0, 0, static_cast<LONG>(OEditor::MAX_COLUMN), 2);
+    EXPECT_EQ(doc.edCutBlock(), 0u);
+    EXPECT_EQ(doc.copies, 0);
+    EXPECT_EQ(doc.lines(), (Lines{"abc", "def", "ghi"}));
+    EXPECT_TRUE(doc.edIsMarked());
+    EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
+
+    doc.edSetBlockMode(0);
+    doc.mark(1, 0, 1, 1);
+    EXPECT_EQ(doc.edCutBlock(), 1u);
+    EXPECT_EQ(doc.copied, "bc\r\nd");
+    EXPECT_EQ(doc.lines(), (Lines{"aef", "ghi"}));
+}
+
+// Destroying the lines empties the document: nothing points into them, and
+// the next character starts a new first line.
+TEST(EditorDocument, DeletingTheTreeEmptiesTheDocument)
+{
+    RecordingEditor doc;
+    doc.setLines({"abc", "def", "ghi"});
+    doc.mark(1, 1, 2, 2);
+    EXPECT_EQ(doc.avlDeleteTree(), 0u);
+    EXPECT_EQ(doc.count(), 0u);
+    EXPECT_EQ(doc.treeRoot(), nullptr);
+    EXPECT_EQ(doc.cursorPos().x, 0);
+    EXPECT_EQ(doc.cursorPos().y, 0);
+    EXPECT_FALSE(doc.edIsMarked());
+    EXPECT_EQ(doc.avlDeleteTree(), 2u) << "already empty";
+
+    EXPECT_EQ(doc.edInsertChar('x'), 1u);
+    EXPECT_EQ(doc.lines(), (Lines{"x"}));
+    EXPECT_EQ(checkDocument(doc), "");
+}
+
 TEST(EditorDocument, NotificationsNestAndSomeAlwaysGo)
 {
     RecordingEditor doc;
