@@ -53,6 +53,20 @@ void expectConsistent(const SCRSEG& s, const OHiliteTables& tables, const LONG* 
         ASSERT_EQ(s.xPositions[i], fresh.xPositions[i]) << i;
 }
 
+// A screen line with the tables of the LaTeX configuration.
+struct LatexLine {
+    LatexLine()
+    {
+        EXPECT_EQ(config.load(kLatex), 1u);
+        line.scrSegSetAutomata(tables().nextState(), tables().advance(), tables().states());
+    }
+    const OHiliteTables& tables() const { return config.tables(); }
+
+    OHiliteConfig config;
+    Widths widths;
+    SCRSEG line;
+};
+
 } // namespace
 
 TEST(SCRSEG, WithoutConfigurationPositionsAreRunningSums)
@@ -132,21 +146,16 @@ TEST(SCRSEG, PositionsStopAtTheLargestValue)
 // nothing of the arrays) gets arrays that fit it when it is recomputed.
 TEST(SCRSEG, InheritedTextOperationsAreFittedBeforeRecomputing)
 {
-    OHiliteConfig config;
-    ASSERT_EQ(config.load(kLatex), 1u);
-    const OHiliteTables& t = config.tables();
-    Widths widths;
-    SCRSEG line;
-    line.scrSegSetAutomata(t.nextState(), t.advance(), t.states());
-    line.scrSegAssignString("ab", widths.w);
+    LatexLine l;
+    l.line.scrSegAssignString("ab", l.widths.w);
     const std::string longer = "\\section{" + std::string(200, 'x') + "} % tail";
-    ASSERT_EQ(line.edSegInsertString(2, longer.c_str()), 0u);
-    line.scrSegSetAttributes(widths.w);
-    EXPECT_GE(malloc_usable_size(line.attributes), static_cast<size_t>(line.length) + 1);
-    EXPECT_GE(malloc_usable_size(line.xPositions), (static_cast<size_t>(line.length) + 1) * sizeof(LONG));
-    expectConsistent(line, t, widths.w);
+    ASSERT_EQ(l.line.edSegInsertString(2, longer.c_str()), 0u);
+    l.line.scrSegSetAttributes(l.widths.w);
+    EXPECT_GE(malloc_usable_size(l.line.attributes), static_cast<size_t>(l.line.length) + 1);
+    EXPECT_GE(malloc_usable_size(l.line.xPositions), (static_cast<size_t>(l.line.length) + 1) * sizeof(LONG));
+    expectConsistent(l.line, l.tables(), l.widths.w);
 
-    line.edSegAssignString("");
-    line.scrSegSetAttributes(widths.w);
-    EXPECT_EQ(line.attributes, nullptr) << "an emptied text has no arrays";
+    l.line.edSegAssignString("");
+    l.line.scrSegSetAttributes(l.widths.w);
+    EXPECT_EQ(l.line.attributes, nullptr) << "an emptied text has no arrays";
 }

@@ -243,7 +243,9 @@ TEST(EditorDocument, CopyingBlocks)
     EXPECT_EQ(doc.copies, 0) << "nothing there to copy";
 }
 
-TEST(EditorDocument, ABlockTooLargeToCopyBeeps)
+// A block too large to copy beeps; cutting it deletes nothing, since only
+// what was copied may go.
+TEST(EditorDocument, ABlockTooLargeToCopyBeepsAndStays)
 {
     AutoClearBeeps();
     RecordingEditor doc;
@@ -253,27 +255,19 @@ TEST(EditorDocument, ABlockTooLargeToCopyBeeps)
     EXPECT_EQ(doc.edCopyBlockClipbrd(), 1u);
     EXPECT_EQ(doc.copies, 0);
     EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
-}
 
-// A cut whose copy failed deletes nothing: the block and its marking stay.
-TEST(EditorDocument, ACutThatCannotCopyKeepsTheBlock)
-{
     AutoClearBeeps();
-    RecordingEditor doc;
-    doc.setLines({"abc", "def", "ghi"});
-    doc.edSetBlockMode(1);
-    doc.mark(0, 0, static_cast<LONG>(OEditor::MAX_COLUMN), 2);
     EXPECT_EQ(doc.edCutBlock(), 0u);
     EXPECT_EQ(doc.copies, 0);
-    EXPECT_EQ(doc.lines(), (Lines{"abc", "def", "ghi"}));
+    EXPECT_EQ(doc.lines(), (Lines{"a", "b", "c"}));
     EXPECT_TRUE(doc.edIsMarked());
     EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
 
     doc.edSetBlockMode(0);
     doc.mark(1, 0, 1, 1);
     EXPECT_EQ(doc.edCutBlock(), 1u);
-    EXPECT_EQ(doc.copied, "bc\r\nd");
-    EXPECT_EQ(doc.lines(), (Lines{"aef", "ghi"}));
+    EXPECT_EQ(doc.copied, "\r\nb");
+    EXPECT_EQ(doc.lines(), (Lines{"a", "c"}));
 }
 
 // Destroying the lines empties the document: nothing points into them, and
