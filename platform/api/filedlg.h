@@ -28,6 +28,15 @@ constexpr LONG FDS_ERR_NO_QUEUE = 2;      // the calling thread has no message q
 constexpr LONG FDS_ERR_BAD_START = 3;     // szFullFile holds no terminating zero
 constexpr LONG FDS_ERR_NO_WINDOW = 4;     // the dialog could not be made
 
+// Window ids of the dialog's controls (values of our own); OK and Cancel
+// are DID_OK and DID_CANCEL.
+constexpr ULONG FDID_DIALOG = 0x2F00;       // the dialog window itself
+constexpr ULONG FDID_DIRECTORY = 0x2F01;    // static text: the directory the lists show
+constexpr ULONG FDID_NAME = 0x2F02;         // entry field: the file name, or a pattern
+constexpr ULONG FDID_TYPE = 0x2F03;         // drop-down list of file types
+constexpr ULONG FDID_DIRECTORIES = 0x2F04;  // list box of subdirectories
+constexpr ULONG FDID_FILES = 0x2F05;        // list box of files
+
 // The record. It carries pointers, so its size is the host's: callers put
 // sizeof(FILEDLG) into cbSize.
 struct FILEDLG {
