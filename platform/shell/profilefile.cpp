@@ -27,34 +27,31 @@ int openRetry(const char* path, int flags, mode_t mode = 0)
     return fd;
 }
 
-bool readAt(int fd, BYTE* p, size_t n, off_t at)
+// The whole of n bytes through pread or pwrite, however many calls it takes.
+template <class Transfer, class Bytes>
+bool whole(Transfer transfer, int fd, Bytes* p, size_t n, off_t at)
 {
     while (n > 0) {
-        ssize_t got = ::pread(fd, p, n, at);
-        if (got < 0 && errno == EINTR)
+        ssize_t done = transfer(fd, p, n, at);
+        if (done < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (done <= 0)
             return false;
-        p += got;
-        n -= static_cast<size_t>(got);
-        at += got;
+        p += done;
+        n -= static_cast<size_t>(done);
+        at += done;
     }
     return true;
 }
 
+bool readAt(int fd, BYTE* p, size_t n, off_t at)
+{
+    return whole(::pread, fd, p, n, at);
+}
+
 bool writeAt(int fd, const BYTE* p, size_t n, off_t at)
 {
-    while (n > 0) {
-        ssize_t put = ::pwrite(fd, p, n, at);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        n -= static_cast<size_t>(put);
-        at += put;
-    }
-    return true;
+    return whole(::pwrite, fd, p, n, at);
 }
 
 bool syncData(int fd)
