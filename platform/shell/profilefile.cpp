@@ -219,7 +219,7 @@ bool ProfileFile::reload()
 {
     int fd = openRetry(path_.c_str(), O_RDWR | O_NOFOLLOW);
     bool writable = fd >= 0;
-    if (fd < 0 && errno == EACCES)
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = openRetry(path_.c_str(), O_RDONLY | O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT ? catchUp() : false;

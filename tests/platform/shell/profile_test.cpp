@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <pwd.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -309,23 +312,40 @@ TEST_F(ProfileTest, DamagedFilesAreMovedAsideNotWiped)
     }
 }
 
-TEST_F(ProfileTest, ReadOnlyDamagedFileIsReadNotChanged)
+// A file nobody may change (read-only for us; for root, immutable).
+bool makeUnwritable(const std::string& file, bool on)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
+    if (geteuid() != 0)
+        return chmod(file.c_str(), on ? 0400 : 0600) == 0;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+TEST_F(ProfileTest, UnwritableDamagedFileIsReadNotChanged)
+{
     HINI hini = open();
     ASSERT_TRUE(put(hini, "app", "first", "1"));
     PrfCloseProfile(hini);
     std::string bytes = readFile(path()) + "garbage";
     writeFile(path(), bytes);
-    chmod(path().c_str(), 0400);
+    if (!makeUnwritable(path(), true))
+        GTEST_SKIP() << "this file system cannot make the file unwritable";
     ::testing::internal::CaptureStderr();
     hini = open();
-    ::testing::internal::GetCapturedStderr();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("cannot be mended"), std::string::npos);
     EXPECT_EQ(query(hini, "app", "first"), "1");
     EXPECT_FALSE(put(hini, "app", "second", "2"));
     EXPECT_EQ(readFile(path()), bytes);
+    EXPECT_FALSE(exists(path() + ".damaged"));
     PrfCloseProfile(hini);
+    makeUnwritable(path(), false);
 }
 
 // A writer killed at any moment leaves each value old or new, never torn.
