@@ -111,7 +111,8 @@ using PHDIR = HDIR*;
 constexpr HDIR HDIR_CREATE = 0xFFFFFFFF;
 
 // Fills the buffer with up to *pcFileNames entries (at least one is asked
-// for), chained by oNextEntryOffset (4-byte aligned), and sets *pcFileNames
+// for), chained by oNextEntryOffset (each entry aligned for its record: 4
+// bytes, 8 for FILEFINDBUF3L; so must the buffer be), and sets *pcFileNames
 // to the number delivered. ERROR_NO_MORE_FILES when nothing matches,
 // ERROR_PATH_NOT_FOUND for a directory that cannot be opened,
 // ERROR_BUFFER_OVERFLOW when not even one entry fits the buffer.

@@ -84,9 +84,11 @@ size_t entrySize(ULONG level, size_t nameLength)
     return (level == FIL_STANDARD ? kName3 : kName3L) + nameLength + 1;
 }
 
-size_t aligned(size_t n)
+// Each entry starts where its record may stand: 4 bytes, 8 with 64-bit sizes.
+size_t aligned(size_t n, ULONG level)
 {
-    return (n + 3) & ~size_t(3);
+    const size_t a = level == FIL_STANDARD ? alignof(FILEFINDBUF3) : alignof(FILEFINDBUF3L);
+    return (n + a - 1) & ~(a - 1);
 }
 
 // The next entry of the directory that the search wants; false at the end
@@ -170,7 +172,7 @@ APIRET fill(Search& s, PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames)
         } else if (!nextEntry(s, e)) {
             break;
         }
-        size_t start = aligned(used);
+        size_t start = aligned(used, s.level);
         size_t size = entrySize(s.level, e.cchName);
         if (start + size > cbBuf) {
             s.pending = e;

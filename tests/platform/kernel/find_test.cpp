@@ -166,52 +166,52 @@ TEST_F(FindTest, DatesAndSizes)
 
 TEST_F(FindTest, SeveralEntriesPerCallAndSmallBuffers)
 {
-    std::vector<BYTE> buffer(4096);
+    alignas(FILEFINDBUF3L) BYTE buffer[4096];
     HDIR hdir = HDIR_CREATE;
     ULONG count = 100;
-    ASSERT_EQ(DosFindFirst((dir / "*.tex").c_str(), &hdir, FILE_NORMAL, buffer.data(),
-                           static_cast<ULONG>(buffer.size()), &count, FIL_STANDARDL),
+    ASSERT_EQ(DosFindFirst((dir / "*.tex").c_str(), &hdir, FILE_NORMAL, buffer,
+                           sizeof buffer, &count, FIL_STANDARDL),
               NO_ERROR);
     EXPECT_EQ(count, 4u);
     Names found;
-    const BYTE* p = buffer.data();
+    const BYTE* p = buffer;
     for (ULONG i = 0; i < count; ++i) {
         const auto* e = reinterpret_cast<const FILEFINDBUF3L*>(p);
         found.emplace_back(e->achName, e->cchName);
-        EXPECT_EQ(e->oNextEntryOffset % 4, 0u);
+        EXPECT_EQ(e->oNextEntryOffset % alignof(FILEFINDBUF3L), 0u);
         EXPECT_EQ(e->oNextEntryOffset == 0, i + 1 == count);
         p += e->oNextEntryOffset;
     }
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (Names{"a.tex", "b.tex", "ro.tex", "weird[1].tex"}));
     count = 1;
-    EXPECT_EQ(DosFindNext(hdir, buffer.data(), static_cast<ULONG>(buffer.size()), &count), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(DosFindNext(hdir, buffer, sizeof buffer, &count), ERROR_NO_MORE_FILES);
     EXPECT_EQ(DosFindClose(hdir), NO_ERROR);
 
     // A buffer too small for one entry: nothing is lost, the entry comes
     // with the next call that has room.
     hdir = HDIR_CREATE;
     count = 1;
-    ASSERT_EQ(DosFindFirst((dir / "a.tex").c_str(), &hdir, FILE_NORMAL, buffer.data(), 10, &count, FIL_STANDARD),
+    ASSERT_EQ(DosFindFirst((dir / "a.tex").c_str(), &hdir, FILE_NORMAL, buffer, 10, &count, FIL_STANDARD),
               ERROR_BUFFER_OVERFLOW);
     EXPECT_EQ(hdir, HDIR_CREATE);
     hdir = HDIR_CREATE;
     count = 1;
-    ASSERT_EQ(DosFindFirst((dir / "*.tex").c_str(), &hdir, FILE_NORMAL, buffer.data(), 4096, &count, FIL_STANDARD),
+    ASSERT_EQ(DosFindFirst((dir / "*.tex").c_str(), &hdir, FILE_NORMAL, buffer, 4096, &count, FIL_STANDARD),
               NO_ERROR);
     count = 1;
-    EXPECT_EQ(DosFindNext(hdir, buffer.data(), 10, &count), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(DosFindNext(hdir, buffer, 10, &count), ERROR_BUFFER_OVERFLOW);
     count = 5;
-    EXPECT_EQ(DosFindNext(hdir, buffer.data(), 4096, &count), NO_ERROR);
+    EXPECT_EQ(DosFindNext(hdir, buffer, 4096, &count), NO_ERROR);
     EXPECT_EQ(count, 3u);
     DosFindClose(hdir);
 
-    EXPECT_EQ(DosFindFirst((dir / "*").c_str(), &hdir, 0, buffer.data(), 4096, &count, 99), ERROR_INVALID_LEVEL);
+    EXPECT_EQ(DosFindFirst((dir / "*").c_str(), &hdir, 0, buffer, 4096, &count, 99), ERROR_INVALID_LEVEL);
     count = 1;
-    EXPECT_EQ(DosFindNext(0x12345, buffer.data(), 4096, &count), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosFindNext(0x12345, buffer, 4096, &count), ERROR_INVALID_HANDLE);
     EXPECT_EQ(DosFindClose(0x12345), ERROR_INVALID_HANDLE);
     hdir = HDIR_CREATE;
-    EXPECT_EQ(DosFindFirst((dir / "missing/*").c_str(), &hdir, 0, buffer.data(), 4096, &count, FIL_STANDARD),
+    EXPECT_EQ(DosFindFirst((dir / "missing/*").c_str(), &hdir, 0, buffer, 4096, &count, FIL_STANDARD),
               ERROR_PATH_NOT_FOUND);
 }
 
