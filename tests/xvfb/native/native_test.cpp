@@ -273,9 +273,44 @@ TEST_F(NativeDisplay, HostCloseRequestIsWmClose)
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     e.window.windowID = host.sdlWindowId;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(plat::display::sdl::pushHostEvent(e));
     ASSERT_TRUE(serveUntil([] { return seen(WM_CLOSE); }));
     WinDestroyWindow(top);
+}
+
+// Another client destroys one of our host windows behind SDL's back; what
+// the display then asks of that window fails on the server. The error is
+// logged and the program goes on, its other windows shown as before.
+TEST_F(NativeDisplay, XErrorIsLoggedAndNeverEndsTheProgram)
+{
+    HWND victim = make(0x808000, 20, 20, 120, 80);
+    settle();
+    std::vector<std::string> pointTo = {"mousemove", "--sync"};
+    for (const std::string& s : hostPoint(victim, 60, 40))
+        pointTo.push_back(s);
+    pointTo.insert(pointTo.end(), {"getmouselocation", "--shell"});
+    std::string where;
+    ASSERT_EQ(runProgram("xdotool", pointTo, &where), 0);
+    const size_t at = where.find("WINDOW=");
+    ASSERT_NE(at, std::string::npos) << where;
+    const std::string window = where.substr(at + 7, where.find('\n', at) - at - 7);
+    ASSERT_EQ(runProgram("xdotool", {"windowclose", window}), 0);
+
+    testing::internal::CaptureStderr();
+    WinSetWindowPos(victim, 0, 40, 60, 150, 90, SWP_MOVE | SWP_SIZE);
+    WinInvalidateRect(victim, nullptr, FALSE);
+    settle();
+    WinDestroyWindow(victim);
+    settle();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("X error BadWindow"), std::string::npos) << logged;
+
+    HWND other = make(0x30A050, 300, 100, 100, 60);
+    settle();
+    plat::Surface shown;
+    ASSERT_TRUE(plat::display::sdl::queryShownPels(other, shown));
+    EXPECT_EQ(shown.row(30)[50] & 0xFFFFFF, 0x30A050u);
+    WinDestroyWindow(other);
 }
 
 TEST_F(NativeDisplay, ClipboardTextGoesThroughTheHost)
