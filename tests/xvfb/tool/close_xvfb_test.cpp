@@ -6,6 +6,9 @@
 // and the main thread paints it; every round must end with exit code 0 and
 // in good time. Skips when no X server can be started.
 //
+// And once more with the X server ending in the middle of a build, as when
+// the user's session ends: the tool closes its windows and ends with code 0.
+//
 // ZL_CLOSE_ROUNDS sets the number of rounds, ZL_CLOSE_SEED the random seed
 // (each failure reports the seed it ran with).
 #include "support/files.h"
@@ -60,6 +63,19 @@ protected:
 
     void TearDown() override { server_.stop(); }
 
+    // Starts the tool and waits until it is ready for Start; (x, y) is
+    // where its main window is.
+    void startTool(testing_support::RunningProgram& tool, int& x, int& y)
+    {
+        ASSERT_TRUE(tool.start(bin_ + "/zelmar", {"-044"},
+                               {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "ZELMAR_PRINT_OUTPUT=1",
+                                "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp")}));
+        const std::string window = toolonx::waitForWindow(toolonx::TITLE);
+        ASSERT_FALSE(window.empty()) << "no main window";
+        ASSERT_TRUE(toolonx::originOf(window, x, y));
+        ASSERT_TRUE(tool.waitForLine("End of output list.", std::chrono::seconds(60))) << "the lists were not read";
+    }
+
     // One round; the failure says what went wrong in it.
     void round(bool question, int closeAfterMs)
     {
@@ -70,15 +86,10 @@ protected:
             std::remove(format.c_str());
 
         testing_support::RunningProgram tool;
-        ASSERT_TRUE(tool.start(bin_ + "/zelmar", {"-044"},
-                               {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "ZELMAR_PRINT_OUTPUT=1",
-                                "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp")}));
-        const std::string window = toolonx::waitForWindow(toolonx::TITLE);
-        ASSERT_FALSE(window.empty()) << "no main window";
         int x = 0, y = 0;
-        ASSERT_TRUE(toolonx::originOf(window, x, y));
-        ASSERT_TRUE(tool.waitForLine("End of output list.", std::chrono::seconds(60))) << "the lists were not read";
-
+        startTool(tool, x, y);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(toolonx::click(x, y, at_.start), 0);
         if (question) {
             ASSERT_FALSE(toolonx::waitForWindow("^Warning$").empty()) << "no question";
@@ -115,6 +126,18 @@ TEST_F(CloseOnX, EveryCloseDuringABuildEndsTheProgramWithCodeZero)
         if (HasFailure())
             break;
     }
+}
+
+TEST_F(CloseOnX, LosingTheXServerDuringABuildEndsTheProgramWithCodeZero)
+{
+    testing_support::RunningProgram tool;
+    int x = 0, y = 0;
+    startTool(tool, x, y);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(toolonx::click(x, y, at_.start), 0);
+    server_.stop();
+    EXPECT_EQ(tool.wait(END_LIMIT), 0) << "the tool died or hung when the X server ended";
 }
 
 } // namespace
