@@ -17,7 +17,6 @@
 // the host had asked, so that the program ends its own way.
 #include "platform/display/sdlbackend.h"
 
-#include "platform/display/hosttext.h"
 #include "platform/display/sdlx11.h"
 #include "platform/display/tone.h"
 #include "platform/kernel/codepage.h"
@@ -37,7 +36,8 @@ std::atomic<SdlBackend*> g_instance{nullptr};
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The layer's side: any thread. Nothing here calls SDL.
+// The layer's side, on any thread: what needs SDL is handed to the display
+// thread.
 
 bool SdlBackend::start()
 {
@@ -102,54 +102,9 @@ void SdlBackend::pixelsChanged(HWND top, const RECTL& area)
         wakeup_.signal();
 }
 
-void SdlBackend::pointerChanged(HPOINTER hptr)
-{
-    post([this, hptr] { setPointer(hptr); });
-}
-
-void SdlBackend::pointerMoved(POINTL desktop)
-{
-    post([this, desktop] {
-        SDL_Point p = toHost(desktop);
-        SDL_WarpMouseGlobal(p.x, p.y);
-    });
-}
-
-void SdlBackend::captureChanged(HWND hwnd)
-{
-    // Without the host's keyboard focus SDL refuses; a held button still
-    // reports outside the window then.
-    post([hwnd] { SDL_CaptureMouse(hwnd ? SDL_TRUE : SDL_FALSE); });
-}
-
 void SdlBackend::beep(ULONG frequency, ULONG ms)
 {
     post([this, frequency, ms] { playTone(frequency, ms); });
-}
-
-bool SdlBackend::setClipboardText(const std::string& text)
-{
-    std::string host = clipboardTextToHost(text);
-    post([host] { SDL_SetClipboardText(host.c_str()); });
-    return true;
-}
-
-bool SdlBackend::queryClipboardText(std::string& text)
-{
-    auto result = std::make_shared<std::string>();
-    if (!call(
-            [result] {
-                if (!SDL_HasClipboardText())
-                    return;
-                if (char* host = SDL_GetClipboardText()) {
-                    *result = clipboardTextFromHost(host);
-                    SDL_free(host);
-                }
-            },
-            false))
-        return false;
-    text = *result;
-    return true;
 }
 
 bool SdlBackend::hostWindow(HWND top, sdl::HostWindow* info)

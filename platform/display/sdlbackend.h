@@ -1,7 +1,8 @@
 // The native display's backend, shared by its source files: sdl.cpp (the
-// layer's side, the display thread's loop, tones), sdlwindows.cpp (host
-// windows and showing pels), sdlinput.cpp (host events, keys, pointer
-// shapes). Not for use outside platform/display.
+// hand-over from the layer's threads, the display thread's loop, tones),
+// sdlwindows.cpp (host windows and showing pels), sdlinput.cpp (host events
+// and keys), sdlpointer.cpp (pointer shapes, capture), sdlclipboard.cpp (the
+// host clipboard). Not for use outside platform/display.
 //
 // The thread rule: SDL (and Xlib below it) is called on the display thread
 // only, and never while lock_ is held. The layer's threads hand their calls
@@ -145,7 +146,7 @@ private:
     POINTL toDesktop(int hostX, int hostY) const;
     SDL_Point toHost(POINTL desktop) const;
 
-    // Host events, keys and pointer shapes (sdlinput.cpp).
+    // Host events and keys (sdlinput.cpp).
     void handle(const SDL_Event& e);
     void windowEvent(const SDL_WindowEvent& e);
     POINTL pointerPoint(Uint32 windowId, int x, int y);
@@ -155,6 +156,8 @@ private:
     void sendKeyDown(int32_t scancode, USHORT vk, UCHAR ch, UCHAR scan, bool repeat, USHORT extraFlags);
     void flushPendingKey();
     void releaseHeldKeys();
+
+    // Pointer shapes (sdlpointer.cpp).
     void setPointer(HPOINTER hptr);
 
     // Shared with the layer's threads, under lock_.

@@ -1,6 +1,6 @@
 // The host's events as the layer's input: mouse, keys and text (with dead
-// keys and AltGr), the host's close requests and focus changes; and the
-// pointer shapes shown over our windows. Display thread only.
+// keys and AltGr), the host's close requests and focus changes. Display
+// thread only.
 #include "platform/display/sdlbackend.h"
 
 #include "platform/api/ctl_input.h"
@@ -13,22 +13,6 @@
 namespace plat::display {
 
 namespace {
-
-SDL_SystemCursor systemCursorOf(LONG sptr)
-{
-    switch (sptr) {
-    case SPTR_TEXT: return SDL_SYSTEM_CURSOR_IBEAM;
-    case SPTR_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
-    case SPTR_SIZE:
-    case SPTR_MOVE: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case SPTR_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case SPTR_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case SPTR_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case SPTR_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
-    case SPTR_ILLEGAL: return SDL_SYSTEM_CURSOR_NO;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
-    }
-}
 
 int layerButton(Uint8 sdlButton)
 {
@@ -265,24 +249,6 @@ void SdlBackend::releaseHeldKeys()
         wm::injectKey(in);
     }
     held_.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Pointer shapes.
-
-void SdlBackend::setPointer(HPOINTER hptr)
-{
-    if (!hptr) {
-        SDL_ShowCursor(SDL_DISABLE);
-        return;
-    }
-    LONG sptr = wm::isSystemPointer(hptr) ? static_cast<LONG>(hptr - wm::kSysPointerBase) : SPTR_ARROW;
-    SDL_Cursor*& cursor = cursors_[sptr];
-    if (!cursor)
-        cursor = SDL_CreateSystemCursor(systemCursorOf(sptr));
-    if (cursor)
-        SDL_SetCursor(cursor);
-    SDL_ShowCursor(SDL_ENABLE);
 }
 
 } // namespace plat::display
