@@ -137,12 +137,16 @@ protected:
         return false;
     }
 
-    // A window point as xdotool's host point (rows count from the top).
-    static std::vector<std::string> hostPoint(HWND hwnd, LONG x, LONG y)
+    // xdotool's command that moves the pointer to a window point (host
+    // rows count from the top), and then does `then`.
+    static std::vector<std::string> pointerTo(HWND hwnd, LONG x, LONG y, std::vector<std::string> then)
     {
         POINTL p{x, y};
         WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
-        return {std::to_string(p.x), std::to_string(kScreenHeight - 1 - p.y)};
+        std::vector<std::string> command{"mousemove", "--sync", std::to_string(p.x),
+                                         std::to_string(kScreenHeight - 1 - p.y)};
+        command.insert(command.end(), then.begin(), then.end());
+        return command;
     }
 
     static testing_support::XServer* server_;
@@ -207,11 +211,7 @@ TEST_F(NativeDisplay, HostMouseAndKeysReachTheWindow)
 {
     HWND top = make(0x808080, 300, 300, 200, 100);
     settle();
-    std::vector<std::string> click = {"mousemove", "--sync"};
-    for (const std::string& s : hostPoint(top, 20, 30))
-        click.push_back(s);
-    click.insert(click.end(), {"click", "1"});
-    ASSERT_EQ(runProgram("xdotool", click), 0);
+    ASSERT_EQ(runProgram("xdotool", pointerTo(top, 20, 30, {"click", "1"})), 0);
     ASSERT_TRUE(serveUntil([] { return seen(WM_BUTTON1UP); }));
     ASSERT_GE(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0].msg, ULONG(WM_BUTTON1DOWN));
@@ -288,12 +288,8 @@ TEST_F(NativeDisplay, XErrorIsLoggedAndNeverEndsTheProgram)
 {
     HWND victim = make(0x808000, 20, 20, 120, 80);
     settle();
-    std::vector<std::string> pointTo = {"mousemove", "--sync"};
-    for (const std::string& s : hostPoint(victim, 60, 40))
-        pointTo.push_back(s);
-    pointTo.insert(pointTo.end(), {"getmouselocation", "--shell"});
     std::string where;
-    ASSERT_EQ(runProgram("xdotool", pointTo, &where), 0);
+    ASSERT_EQ(runProgram("xdotool", pointerTo(victim, 60, 40, {"getmouselocation", "--shell"}), &where), 0);
     const size_t at = where.find("WINDOW=");
     ASSERT_NE(at, std::string::npos) << where;
     const std::string window = where.substr(at + 7, where.find('\n', at) - at - 7);

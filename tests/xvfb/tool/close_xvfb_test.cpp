@@ -47,9 +47,7 @@ protected:
         if (!server_.start(1024, 768))
             GTEST_SKIP() << "no X server (Xvfb) could be started";
         bin_ = dir_ / "r/vordax/bin";
-        const std::string command = std::string("'" ZL_BIN_DIR "/make-demo-tree' --fake '") + (dir_ / "r") +
-                                    "' '" ZL_BIN_DIR "' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(toolonx::makeTree(dir_ / "r", true, dir_ / "lsan.supp"));
         // The engine writes enough lines to keep the list box and its
         // painting busy, then its format.
         std::string script;
@@ -57,23 +55,22 @@ protected:
             script += "line This is line " + std::to_string(i) + " of the engine's output\n";
         script += "fmt\nexit 0\n";
         writeFile(bin_ + "/fakeengine.script", script);
-        writeFile(dir_ / "lsan.supp", "leak:libdbus-1.so\n");
         ASSERT_TRUE(toolonx::measure(bin_, at_)) << "the tool did not come up headless";
     }
 
     void TearDown() override { server_.stop(); }
 
-    // Starts the tool and waits until it is ready for Start; (x, y) is
+    // Starts the tool, waits until it is ready and clicks Start; (x, y) is
     // where its main window is.
-    void startTool(testing_support::RunningProgram& tool, int& x, int& y)
+    void startBuild(testing_support::RunningProgram& tool, int& x, int& y)
     {
         ASSERT_TRUE(tool.start(bin_ + "/zelmar", {"-044"},
-                               {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "ZELMAR_PRINT_OUTPUT=1",
-                                "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp")}));
+                               toolonx::nativeEnvironment(server_.display(), dir_ / "lsan.supp")));
         const std::string window = toolonx::waitForWindow(toolonx::TITLE);
         ASSERT_FALSE(window.empty()) << "no main window";
         ASSERT_TRUE(toolonx::originOf(window, x, y));
         ASSERT_TRUE(tool.waitForLine("End of output list.", std::chrono::seconds(60))) << "the lists were not read";
+        ASSERT_EQ(toolonx::click(x, y, at_.start), 0);
     }
 
     // One round; the failure says what went wrong in it.
@@ -87,10 +84,9 @@ protected:
 
         testing_support::RunningProgram tool;
         int x = 0, y = 0;
-        startTool(tool, x, y);
+        startBuild(tool, x, y);
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(toolonx::click(x, y, at_.start), 0);
         if (question) {
             ASSERT_FALSE(toolonx::waitForWindow("^Warning$").empty()) << "no question";
             ASSERT_EQ(runProgram("xdotool", {"key", "Return"}), 0);
@@ -132,10 +128,9 @@ TEST_F(CloseOnX, LosingTheXServerDuringABuildEndsTheProgramWithCodeZero)
 {
     testing_support::RunningProgram tool;
     int x = 0, y = 0;
-    startTool(tool, x, y);
+    startBuild(tool, x, y);
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(toolonx::click(x, y, at_.start), 0);
     server_.stop();
     EXPECT_EQ(tool.wait(END_LIMIT), 0) << "the tool died or hung when the X server ended";
 }

@@ -32,12 +32,7 @@ protected:
             GTEST_SKIP() << "no X server (Xvfb) could be started";
         root_ = dir_ / "r";
         bin_ = root_ + "/vordax/bin";
-        const std::string command =
-            std::string("'" ZL_BIN_DIR "/make-demo-tree' '") + root_ + "' '" ZL_BIN_DIR "' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        // SDL's D-Bus connection is never freed; a leak check of the tool
-        // (a sanitizer build) leaves it out.
-        writeFile(dir_ / "lsan.supp", "leak:libdbus-1.so\n");
+        ASSERT_TRUE(toolonx::makeTree(root_, false, dir_ / "lsan.supp"));
     }
 
     void TearDown() override
@@ -76,9 +71,8 @@ TEST_F(ToolOnX, ClickingStartInstallsARealFormatAndCloseEndsTheProgram)
     Layout at;
     ASSERT_TRUE(toolonx::measure(bin_, at)) << "the tool did not come up headless";
 
-    ASSERT_TRUE(tool_.start(bin_ + "/zelmar", {"-044"},
-                            {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "ZELMAR_PRINT_OUTPUT=1",
-                             "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp")}));
+    ASSERT_TRUE(
+        tool_.start(bin_ + "/zelmar", {"-044"}, toolonx::nativeEnvironment(server_.display(), dir_ / "lsan.supp")));
     const std::string window = toolonx::waitForWindow(toolonx::TITLE);
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(toolonx::originOf(window, x_, y_));

@@ -5,10 +5,12 @@
 
 #include "app/ToolContext.h"
 #include "platform/api/win.h"
+#include "support/files.h"
 #include "support/xserver.h"
 #include "tools/drive/ToolDriver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,27 @@ struct Offset {
 struct Layout {
     Offset start, close, german;
 };
+
+// A demo tree below `root` with the real engine or (fake) the fake one, and
+// beside it the leak-check suppressions for the tool: SDL's D-Bus connection
+// is never freed, which a sanitizer build's leak check leaves out.
+inline bool makeTree(const std::string& root, bool fake, const std::string& suppressions)
+{
+    const std::string command = std::string("'" ZL_BIN_DIR "/make-demo-tree' ") + (fake ? "--fake '" : "'") +
+                                root + "' '" ZL_BIN_DIR "' >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    writeFile(suppressions, "leak:libdbus-1.so\n");
+    return true;
+}
+
+// What the tool is started with to run natively on `display`, printing its
+// output list each time a job ends.
+inline std::vector<std::string> nativeEnvironment(const std::string& display, const std::string& suppressions)
+{
+    return {"ZL_DISPLAY=native", "DISPLAY=" + display, "ZELMAR_PRINT_OUTPUT=1",
+            "LSAN_OPTIONS=suppressions=" + suppressions};
+}
 
 inline bool measure(const std::string& bin, Layout& at)
 {
