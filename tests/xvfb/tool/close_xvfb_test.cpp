@@ -27,7 +27,13 @@ namespace {
 
 using testing_support::runProgram;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer build starts and ends the tool several times slower: fewer
+// rounds there keep the suite's time in bounds; the plain build runs more.
+constexpr int DEFAULT_ROUNDS = 12;
+#else
 constexpr int DEFAULT_ROUNDS = 30;
+#endif
 // A build of the fake engine's lines below takes about a second on the
 // native display; the close comes anywhere in it or shortly after.
 constexpr int CLOSE_WITHIN_MS = 1500;
