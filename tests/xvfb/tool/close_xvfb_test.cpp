@@ -32,7 +32,7 @@ using testing_support::runProgram;
 // rounds there keep the suite's time in bounds; the plain build runs more.
 constexpr int DEFAULT_ROUNDS = 12;
 #else
-constexpr int DEFAULT_ROUNDS = 30;
+constexpr int DEFAULT_ROUNDS = 40;
 #endif
 // A build of the fake engine's lines below takes about a second on the
 // native display; the close comes anywhere in it or shortly after.
