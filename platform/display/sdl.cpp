@@ -157,8 +157,6 @@ bool SdlBackend::shownPels(HWND top, Surface& out)
 
 // ---------------------------------------------------------------------------
 // The display thread.
-// ---------------------------------------------------------------------------
-// The display thread.
 
 void SdlBackend::run(std::promise<bool>* ready)
 {
@@ -202,6 +200,10 @@ void SdlBackend::loop()
                 frameScheduled_ = false;
                 presentFrame(true);
             }
+        } else {
+            // Drawing goes on after the host has gone; it is shown nowhere.
+            std::lock_guard<std::mutex> lk(lock_);
+            damage_.clear();
         }
         waitForWork();
     }

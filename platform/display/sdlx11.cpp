@@ -30,9 +30,9 @@ int logError(Display* display, XErrorEvent* e)
     return 0;
 }
 
-int logConnectionLost(Display*)
+int logConnectionLost(Display* display)
 {
-    if (!g_lost.exchange(true))
+    if (display == g_display && !g_lost.exchange(true))
         std::fprintf(stderr, "native display: the connection to the X server is lost\n");
     return 0;
 }
