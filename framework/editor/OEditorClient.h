@@ -64,6 +64,8 @@ public:
     static constexpr ULONG MSG_CAPTION = 1;
     static constexpr ULONG MSG_CANNOT_WRITE = 4;
     static constexpr ULONG MSG_FILE_EXISTS = 5;
+    // The view's answer to the file-name question: a name was chosen.
+    static constexpr LONG EDFILE_ANSWER_CHOSEN = 5;
     static constexpr ULONG STR_INSERT = 10;
     static constexpr ULONG STR_OVERRIDE = 11;
     static constexpr ULONG STR_BLOCK_ON = 12;

@@ -4,12 +4,14 @@
 
 #include "framework/editor/EditorPlatform.h"
 #include "framework/editor/client/viewlogic.h"
+#include "framework/services/OFileDialog.h"
 #include "platform/api/ctl.h"
 #include "platform/api/dos.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -277,8 +279,35 @@ LONG OEditorClient::edFileMessage(ULONG code, LONG max, char* name)
     }
 }
 
-// Without a file dialog the question counts as cancelled.
-LONG OEditorClient::askForFileName(LONG, char*)
+// The name to save under, from the file dialog: it starts with the
+// present name in the present name's directory (a name too long for the
+// dialog's filter field is left out); a chosen name without an extension
+// gets ".tex" when that fits. Without a file dialog, and when the chosen
+// name does not fit the buffer, the question counts as cancelled.
+LONG OEditorClient::askForFileName(LONG max, char* name)
 {
-    return EDFILE_ANSWER_CANCEL;
+    if (!fileDialog || !name || max <= 0)
+        return EDFILE_ANSWER_CANCEL;
+    char title[] = "Sichern - Dateiname";
+    fileDialog->setTitle(title);
+    std::string present(name);
+    size_t slash = present.rfind('/');
+    std::string file = slash == std::string::npos ? present : present.substr(slash + 1);
+    if (slash != std::string::npos) {
+        std::string directory = present.substr(0, slash + 1);
+        fileDialog->setPath(directory.data());
+    }
+    char anyFile[] = "*.*";
+    if (!file.empty() && file.size() < OFileDialog::FILTER_SIZE)
+        fileDialog->setFilter(file.data());
+    else
+        fileDialog->setFilter(anyFile);
+    if (fileDialog->displayDialog() != 1 || !fileDialog->queryFullFile(max, name))
+        return EDFILE_ANSWER_CANCEL;
+    size_t length = std::strlen(name);
+    const char* chosenFile = std::strrchr(name, '/');
+    chosenFile = chosenFile ? chosenFile + 1 : name;
+    if (!std::strchr(chosenFile, '.') && length + 4 < static_cast<size_t>(max))
+        std::memcpy(name + length, ".tex", 5);
+    return EDFILE_ANSWER_CHOSEN;
 }
