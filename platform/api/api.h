@@ -9,3 +9,5 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/shell.h"
+#include "platform/api/clipboard.h"
+#include "platform/api/drag.h"
