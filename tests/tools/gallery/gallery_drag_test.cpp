@@ -57,12 +57,14 @@ protected:
         ASSERT_TRUE(AutoMouseMove(from.x, from.y) && run->settle());
         ASSERT_TRUE(AutoMouseButton(2, TRUE, from.x, from.y) && run->settle());
         ASSERT_TRUE(AutoMouseMove(from.x + 12, from.y) && run->settle());
-        if (ctrl)
+        if (ctrl) {
             ASSERT_TRUE(AutoKey(VK_CTRL, 0, TRUE, FALSE) && run->settle());
+        }
         ASSERT_TRUE(AutoMouseMove(to.x, to.y) && run->settle());
         ASSERT_TRUE(AutoMouseButton(2, FALSE, to.x, to.y) && run->settle());
-        if (ctrl)
+        if (ctrl) {
             ASSERT_TRUE(AutoKey(VK_CTRL, 0, FALSE, FALSE) && run->settle());
+        }
     }
 
     HWND lists[2] = {0, 0};
