@@ -1,7 +1,8 @@
 // The gallery's two drag-and-drop windows, driven with the mouse as a user
 // would: button 2 drags an item from one list to the other, moving it, or
 // copying it with Ctrl held; a list does not take its own items. Each
-// notification is printed.
+// notification is printed. The desktop with both windows is left in
+// build/gallery-drag.png for a person to look at.
 #include "tests/tools/gallery/galleryrun.h"
 
 #include <gmock/gmock.h>
@@ -98,6 +99,7 @@ TEST_F(GalleryDragThreadTest, ItemsMoveBetweenTheListsAndCopyWithCtrl)
     EXPECT_EQ(items(0), (std::vector<std::string>{"Beta", "Gamma", "Delta", "Eins"}));
     printed = run->lines();
     EXPECT_EQ(printed.back(), "DRAG left ended dropped=0 op=move");
+    EXPECT_TRUE(AutoWritePng(HWND_DESKTOP, ZL_BUILD_DIR "/gallery-drag.png"));
 }
 
 } // namespace
