@@ -146,6 +146,7 @@ public:
 
     // Document hooks.
     void edCopyTextToClipbrd(const char* text) override;
+    ULONG edQueryClipbrdTookText() override;
     char* edQueryTextFromClipbrd() override;
     LONG edFileMessage(ULONG code, LONG max, char* name) override;
     void edMsg(ULONG code) override;

@@ -1,6 +1,8 @@
 #include "framework/editor/OEditorPopupMenu.h"
 
+#include "framework/core/OApplication.h"
 #include "framework/editor/OEditor.h"
+#include "platform/api/clipboard.h"
 
 OEditorPopupMenu::OEditorPopupMenu(ULONG id, OWindow* owner, const OModuleHandle& module, OEditor* doc)
     : OPopupMenu(id, owner, id, module), document(doc)
@@ -21,5 +23,6 @@ void OEditorPopupMenu::evOpen()
 
 bool OEditorPopupMenu::clipboardHoldsText()
 {
-    return false;
+    ULONG info = 0;
+    return WinQueryClipbrdFmtInfo(OApplication::applicationAnchorBlock(), CF_TEXT, &info) != 0;
 }

@@ -4,7 +4,9 @@
 
 #include "framework/editor/EditorPlatform.h"
 #include "framework/editor/client/viewlogic.h"
+#include "framework/graphics/OClipboard.h"
 #include "framework/services/OFileDialog.h"
+#include "platform/api/clipboard.h"
 #include "platform/api/ctl.h"
 #include "platform/api/dos.h"
 
@@ -241,14 +243,40 @@ void OEditorClient::deletePictureVert(LONG first, LONG last)
 // ---------------------------------------------------------------------------
 // Hooks
 
-void OEditorClient::edCopyTextToClipbrd(const char*)
+// The clipboard copies the text (the document frees its own); whether it
+// took it decides whether a cut may delete the block.
+void OEditorClient::edCopyTextToClipbrd(const char* text)
 {
     clipboardTookText = false;
+    OClipboard clipboard(*this);
+    if (!clipboard.open())
+        return;
+    clipboard.empty();
+    clipboardTookText = clipboard.setData(text) != 0;
+    clipboard.close();
 }
 
+ULONG OEditorClient::edQueryClipbrdTookText()
+{
+    return clipboardTookText ? 1 : 0;
+}
+
+// A copy of the clipboard's text in a block of the editor's allocator, which
+// the document frees; null without text.
 char* OEditorClient::edQueryTextFromClipbrd()
 {
-    return nullptr;
+    HAB hab = WinQueryAnchorBlock(hwnd_);
+    if (!WinOpenClipbrd(hab))
+        return nullptr;
+    char* copy = nullptr;
+    if (const char* text = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT))) {
+        size_t length = std::strlen(text);
+        copy = static_cast<char*>(editorAllocBlock(length + 1));
+        if (copy)
+            std::memcpy(copy, text, length + 1);
+    }
+    WinCloseClipbrd(hab);
+    return copy;
 }
 
 LONG OEditorClient::edFileMessage(ULONG code, LONG max, char* name)
