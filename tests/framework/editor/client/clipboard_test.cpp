@@ -13,11 +13,6 @@ namespace {
 
 class ViewClipboardTest : public ViewTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        setClipboard(nullptr);
-    }
     // The clipboard's text, "<none>" without any.
     std::string clipboard()
     {

@@ -1,6 +1,7 @@
 #include "viewtest.h"
 
 #include "framework/graphics/OPresentationSpace.h"
+#include "platform/api/clipboard.h"
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/graphics/pngfile.h"
@@ -29,6 +30,10 @@ void ViewTest::SetUp()
     ASSERT_NE(module->handle(), 0u);
     globals.resources = *module;
     AutoClearBeeps();
+    // The clipboard is the process's: each test starts with an empty one.
+    WinOpenClipbrd(app->handle());
+    WinEmptyClipbrd(app->handle());
+    WinCloseClipbrd(app->handle());
 }
 
 void ViewTest::TearDown()
