@@ -7,9 +7,13 @@
 #include "framework/core/OApplication.h"
 #include "platform/api/ctl.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
+
+// Lines dropped from the front of a full output list at a time.
+constexpr LONG DROPPED_LINES = 1024;
 
 LONG itemCount(HWND list)
 {
@@ -188,13 +192,20 @@ void WorkerWindow::clearLines()
 
 void WorkerWindow::addLine(const char* text)
 {
-    // A full list refuses the line: the oldest one goes instead, so that the
-    // last lines of a run, which say how it ended, are always there.
+    // A full list refuses the line: the oldest lines make room, so that the
+    // last lines of a run, which say how it ended, are always there. They go
+    // many at a time, with one repaint for all of them.
     HWND list = outputListHandle();
-    if (!appendItem(list, text) && itemCount(list) > 0) {
+    if (appendItem(list, text))
+        return;
+    LONG dropped = std::min(itemCount(list), DROPPED_LINES);
+    if (dropped <= 0)
+        return;
+    WinEnableWindowUpdate(list, FALSE);
+    for (LONG i = 0; i < dropped; ++i)
         WinSendMsg(list, LM_DELETEITEM, MPFROMSHORT(0), nullptr);
-        appendItem(list, text);
-    }
+    WinEnableWindowUpdate(list, TRUE);
+    appendItem(list, text);
 }
 
 void WorkerWindow::showLastLine()
