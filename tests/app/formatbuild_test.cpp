@@ -130,74 +130,56 @@ TEST(FormatBuild, AnswerFileIsCreatedOnceAndThenLeftAlone)
     EXPECT_FALSE(ensureAnswerFile((dir / "missing/latex.ans").c_str()));
 }
 
-TEST(FormatBuild, InstallingKeepsEveryFormatWhenTheMoveFails)
+TEST(FormatBuild, InstallingReplacesTheOldFormatInOneStepOrKeepsEveryFormat)
 {
-    ScratchDir dir;
-    std::string source = dir / "latex.fmt";
-    std::string target = dir / "mine.fmt";
-    ListSession out;
-
-    // Success replaces the old format.
-    writeFile(source, "new");
-    writeFile(target, "old");
-    EXPECT_TRUE(installFormat(source.c_str(), target.c_str(), out));
-    EXPECT_EQ(out.lines, (std::vector<std::string>{source, target}));
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_FALSE(exists(source));
-
-    // Nothing dumped: the installed format stays.
-    out.lines.clear();
-    EXPECT_FALSE(installFormat(source.c_str(), target.c_str(), out));
-    ASSERT_EQ(out.lines.size(), 3u);
-    EXPECT_NE(out.lines[2].find("was not dumped"), std::string::npos) << out.lines[2];
-    EXPECT_EQ(readFile(target), "new");
-
-    // The move fails: the new format stays where it was dumped.
-    std::string blocked = dir / "blocked.fmt";
-    std::filesystem::create_directories(blocked + "/inside");
-    writeFile(source, "newer");
-    out.lines.clear();
-    EXPECT_FALSE(installFormat(source.c_str(), blocked.c_str(), out));
-    ASSERT_EQ(out.lines.size(), 3u);
-    EXPECT_NE(out.lines[2].find("the new format stays in " + source), std::string::npos) << out.lines[2];
-    EXPECT_EQ(readFile(source), "newer");
-}
-
-TEST(FormatBuild, InstallingAcrossFileSystemsReplacesTheOldFormatInOneStep)
-{
+    // The format dumped beside the target, and on another file system, where
+    // a rename cannot reach the target (the machine may have none).
     ScratchDir shm("/dev/shm");
-    std::string other = otherFileSystem(shm);
-    if (other.empty())
-        GTEST_SKIP() << "no second file system for the dumped format";
-    ScratchDir dir;
-    std::string source = other + "/latex.fmt";
-    std::string target = dir / "mine.fmt";
-    writeFile(source, "new");
-    ASSERT_EQ(chmod(source.c_str(), 0640), 0);
-    writeFile(target, "old");
-    ListSession out;
+    for (bool acrossFileSystems : {false, true}) {
+        SCOPED_TRACE(acrossFileSystems ? "across file systems" : "one file system");
+        ScratchDir dir;
+        std::string dumped = acrossFileSystems ? otherFileSystem(shm) : dir.path;
+        if (dumped.empty()) {
+            std::printf("No second file system: installing across file systems is not tested.\n");
+            continue;
+        }
+        std::string source = dumped + "/latex.fmt";
+        std::string target = dir / "mine.fmt";
+        ListSession out;
 
-    EXPECT_TRUE(installFormat(source.c_str(), target.c_str(), out));
-    EXPECT_EQ(out.lines, (std::vector<std::string>{source, target}));
-    EXPECT_EQ(readFile(target), "new");
-    struct stat st;
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the mode a rename keeps";
-    EXPECT_FALSE(exists(source));
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"mine.fmt"})) << "no copy left beside it";
+        // Success replaces the old format; the new one keeps its mode.
+        writeFile(source, "new");
+        ASSERT_EQ(chmod(source.c_str(), 0640), 0);
+        writeFile(target, "old");
+        EXPECT_TRUE(installFormat(source.c_str(), target.c_str(), out));
+        EXPECT_EQ(out.lines, (std::vector<std::string>{source, target}));
+        EXPECT_EQ(readFile(target), "new");
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_FALSE(exists(source));
+        EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"mine.fmt"})) << "no copy left beside it";
 
-    // The copy cannot take the target's place: the new format stays where it
-    // was dumped, and nothing is left beside the target.
-    std::string blocked = dir / "blocked.fmt";
-    std::filesystem::create_directories(blocked + "/inside");
-    writeFile(source, "newer");
-    out.lines.clear();
-    EXPECT_FALSE(installFormat(source.c_str(), blocked.c_str(), out));
-    ASSERT_EQ(out.lines.size(), 3u);
-    EXPECT_NE(out.lines[2].find("the new format stays in " + source), std::string::npos) << out.lines[2];
-    EXPECT_EQ(readFile(source), "newer");
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"blocked.fmt", "mine.fmt"}));
+        // Nothing dumped: the installed format stays.
+        out.lines.clear();
+        EXPECT_FALSE(installFormat(source.c_str(), target.c_str(), out));
+        ASSERT_EQ(out.lines.size(), 3u);
+        EXPECT_NE(out.lines[2].find("was not dumped"), std::string::npos) << out.lines[2];
+        EXPECT_EQ(readFile(target), "new");
+
+        // The move fails: the new format stays where it was dumped, and
+        // nothing is left beside the target.
+        std::string blocked = dir / "blocked.fmt";
+        std::filesystem::create_directories(blocked + "/inside");
+        writeFile(source, "newer");
+        out.lines.clear();
+        EXPECT_FALSE(installFormat(source.c_str(), blocked.c_str(), out));
+        ASSERT_EQ(out.lines.size(), 3u);
+        EXPECT_NE(out.lines[2].find("the new format stays in " + source), std::string::npos) << out.lines[2];
+        EXPECT_EQ(readFile(source), "newer");
+        std::remove(source.c_str());
+        EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"blocked.fmt", "mine.fmt"}));
+    }
 }
 
 TEST(FormatBuild, ASuccessfulRunInstallsTheFormat)
