@@ -69,13 +69,19 @@ std::vector<std::string> processesOf(const std::string& work)
     return found;
 }
 
-// The format is the one a whole build makes: the reference, or (a build of
-// another day) a compressed format of the same size that is whole.
-bool completeFormat(const std::string& bytes, const std::string& reference, const std::string& path)
+bool wholeCompressedFile(const std::string& path)
 {
-    if (bytes == reference)
-        return true;
-    return bytes.size() == reference.size() && std::system(("gzip -t '" + path + "' 2>/dev/null").c_str()) == 0;
+    return std::system(("gzip -t '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+// The format is one that a whole build makes. The engine's formats are
+// compressed: then gzip checks the stream's length and checksum, which a
+// format cut short fails (the bytes differ a little from build to build,
+// with the work directory's path). An engine that does not compress must
+// give the bytes of the first build.
+bool completeFormat(const std::string& path, const std::string& bytes, const std::string& reference, bool compressed)
+{
+    return bytes == reference || (compressed && wholeCompressedFile(path));
 }
 
 } // namespace
@@ -111,6 +117,7 @@ TEST_F(ToolTest, SoakClosingAtRandomMoments)
     const std::set<std::string> workNames = {"hyphen.cfg", "latex.ans", "latex.log", "texsys.aux", "latex.fmt"};
 
     std::string reference;  // the complete format, from the first build
+    bool compressed = false;
     size_t referenceLines = 0;
     int closed = 0, kept = 0, replaced = 0;
     const auto begun = std::chrono::steady_clock::now();
@@ -151,9 +158,11 @@ TEST_F(ToolTest, SoakClosingAtRandomMoments)
         ASSERT_TRUE(close()) << "the tool did not end";
 
         std::string installed = readFile(format);
-        if (i == 0)
+        if (i == 0) {
             reference = installed;
-        bool isNew = completeFormat(installed, reference, format);
+            compressed = wholeCompressedFile(format);
+        }
+        bool isNew = completeFormat(format, installed, reference, compressed);
         EXPECT_TRUE(isNew || installed == old) << "a format neither whole nor the old one, " << installed.size() << " bytes";
         if (finish) {
             EXPECT_TRUE(isNew) << "a build left to finish installs its format";
