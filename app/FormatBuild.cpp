@@ -53,6 +53,25 @@ LONG refuse(BuildOutput& out, ULONG reason, std::initializer_list<std::string> v
     return -1;
 }
 
+// Copies what is left to read of one file into another: 0, or the errno.
+int copyBytes(int in, int out)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR)
+                return errno;
+            done += w > 0 ? w : 0;
+        }
+    }
+}
+
 // Writes the source's bytes into a new file beside the target, syncs it and
 // renames it over the target. 0, or the errno of the step that failed (the
 // new file is then gone and the target untouched).
@@ -61,12 +80,6 @@ int copyOver(const char* source, const char* target)
     int in = open(source, O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    struct stat st;
-    if (fstat(in, &st) != 0) {
-        int error = errno;
-        close(in);
-        return error;
-    }
     // A short name: the target's own name plus a suffix might be too long.
     std::string dir = target;
     size_t slash = dir.rfind('/');
@@ -78,26 +91,8 @@ int copyOver(const char* source, const char* target)
         close(in);
         return error;
     }
-    int error = 0;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : 0;
-            break;
-        }
-        for (ssize_t done = 0; done < n && !error;) {
-            ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno != EINTR)
-                error = errno;
-            else if (w > 0)
-                done += w;
-        }
-        if (error)
-            break;
-    }
+    struct stat st;
+    int error = fstat(in, &st) != 0 ? errno : copyBytes(in, out);
     close(in);
     // The installed format gets the mode a rename would have kept.
     if (!error && fchmod(out, st.st_mode & 07777) != 0)

@@ -49,8 +49,9 @@ bool ToolDriver::start(const std::string& programDir, const std::vector<std::str
         result = runTool(static_cast<int>(arguments.size()), argv.data());
         done = true;
     });
-    // A tool that ends on its own, or whose main window has no dialog (no
-    // language module), will not come up.
+    // A tool that ends on its own, shows a message box instead of its main
+    // window, or whose main window has no dialog (no language module), will
+    // not come up.
     auto mainWindowShown = [] { return frame() != 0 && WinIsWindowVisible(frame()); };
     if (!waitFor([&] { return done.load() || messageBox() != 0 || mainWindowShown(); }) || !mainWindowShown())
         return false;
