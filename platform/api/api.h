@@ -9,3 +9,4 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/shell.h"
+#include "platform/api/track.h"

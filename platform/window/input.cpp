@@ -686,6 +686,22 @@ HPOINTER WinQueryPointer(HWND /*hwndDesktop*/)
     return state().pointer;
 }
 
+namespace plat::wm {
+
+BOOL buttonDownPoint(ULONG button, POINTL* pptl)
+{
+    if (button < 1 || button > 3 || !pptl)
+        return FALSE;
+    Lock lk(lock());
+    const ButtonTrack& t = state().buttons[button - 1];
+    if (!t.pressed)
+        return FALSE;
+    *pptl = t.pt;
+    return TRUE;
+}
+
+} // namespace plat::wm
+
 BOOL WinQueryPointerPos(HWND /*hwndDesktop*/, PPOINTL pptl)
 {
     if (!pptl)

@@ -148,4 +148,15 @@ struct CaretOverlay {
 };
 std::vector<CaretOverlay> caretOverlays();
 
+// The band of the calling thread's rectangle tracking (WinTrackRect): the
+// area (window coordinates) is inverted on top of the window's pels and its
+// children's, like the cursor, and comes with caretOverlays (fs 0). An
+// empty area takes the band away. FALSE for a window not of the caller's
+// thread.
+BOOL setTrackBand(HWND hwnd, const Region& area);
+
+// Where button 1 to 3 last went down (desktop coordinates), as of the input
+// taken so far; FALSE while it is up.
+BOOL buttonDownPoint(ULONG button, POINTL* pptl);
+
 } // namespace plat::wm
