@@ -464,10 +464,12 @@ ULONG OPlaneClient::evTimer(USHORT id)
         m = ORect(m.xLeft - dx, m.yBottom - dy, m.xRight - dx, m.yTop - dy);
         holdMarkOnPlane(m);
     } else {
+        // The dragged corner follows the scroll but stays on the plane, as
+        // it does when the pointer moves.
         if (dragX_)
-            m.xRight -= dx;
+            m.xRight = std::clamp<LONG>(m.xRight - dx, 0, std::max<LONG>(planeSize_.cx - 1, 0));
         if (dragY_)
-            m.yTop -= dy;
+            m.yTop = std::clamp<LONG>(m.yTop - dy, 0, std::max<LONG>(planeSize_.cy - 1, 0));
     }
     drawMarkRect(activeMark_, 0);
     return 1;

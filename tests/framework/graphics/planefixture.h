@@ -110,13 +110,13 @@ inline std::string str(const ORect& r)
            std::to_string(r.yTop);
 }
 
-// A visible top-level window at (50, 50) holding a plane whose window is
-// cx x cy.
+// A visible top-level window at (300, 200) holding a plane whose window is
+// cx x cy: room around it on the desktop for the pointer to leave it.
 class PlaneTest : public fwtest::FwTest {
 protected:
     void makePlane(OSize planeSize, LONG cx, LONG cy, ULONG flags = OPlane::FLAG_NOSCROLLBARS)
     {
-        top = std::make_unique<fwtest::TestWindow>(fwtest::kPlainClass, nullptr, 1, ORect(50, 50, 50 + cx, 50 + cy),
+        top = std::make_unique<fwtest::TestWindow>(fwtest::kPlainClass, nullptr, 1, ORect(300, 200, 300 + cx, 200 + cy),
                                                    WS_VISIBLE);
         plane = std::make_unique<PatternPlane>(top.get(), planeSize, flags);
         plane->setRect(ORect(0, 0, cx, cy));
@@ -149,6 +149,7 @@ protected:
     // Mouse input at client points, taken by the client.
     void press(ULONG button, LONG x, LONG y)
     {
+        AutoAdvanceInputClock(1000);  // never a double click
         POINTL p = onDesktop(x, y);
         AutoMouseButton(button, TRUE, p.x, p.y);
         drain();
