@@ -90,6 +90,20 @@ private:
     LONG color_, mix_, backMix_, pattern_;
 };
 
+// Shifts the two coordinates of a mark together so that both lie in
+// [0, extent - 1] when they can.
+void holdOnAxis(LONG& a, LONG& b, LONG extent)
+{
+    const LONG low = std::min(a, b), high = std::max(a, b);
+    LONG d = 0;
+    if (low < 0)
+        d = -low;
+    else if (high >= extent)
+        d = extent - 1 - high;
+    a += d;
+    b += d;
+}
+
 void box(HPS hps, LONG control, LONG x1, LONG y1, LONG x2, LONG y2)
 {
     POINTL from{x1, y1}, to{x2, y2};
@@ -387,24 +401,8 @@ void OPlaneClient::evButton3Up(OMouseEvent& event)
 
 void OPlaneClient::holdMarkOnPlane(ORect& m) const
 {
-    const LONG minX = std::min(m.xLeft, m.xRight), maxX = std::max(m.xLeft, m.xRight);
-    if (minX < 0) {
-        m.xLeft -= minX;
-        m.xRight -= minX;
-    } else if (maxX >= planeSize_.cx) {
-        const LONG d = maxX - (planeSize_.cx - 1);
-        m.xLeft -= d;
-        m.xRight -= d;
-    }
-    const LONG minY = std::min(m.yBottom, m.yTop), maxY = std::max(m.yBottom, m.yTop);
-    if (minY < 0) {
-        m.yBottom -= minY;
-        m.yTop -= minY;
-    } else if (maxY >= planeSize_.cy) {
-        const LONG d = maxY - (planeSize_.cy - 1);
-        m.yBottom -= d;
-        m.yTop -= d;
-    }
+    holdOnAxis(m.xLeft, m.xRight, planeSize_.cx);
+    holdOnAxis(m.yBottom, m.yTop, planeSize_.cy);
 }
 
 void OPlaneClient::evPointerMove(OMouseEvent& event)
