@@ -21,6 +21,7 @@
 #include "framework/core/OFrame.h"
 #include "framework/core/OScrollbarEventHandler.h"
 #include "framework/core/OUserEventHandler.h"
+#include "tools/gallery/DragWindows.h"
 
 #include <cstdio>
 #include <memory>
@@ -54,6 +55,7 @@ enum : ULONG {
     ID_MESSAGE = 202,
     ID_DISABLED = 203,
     CMD_WORDWRAP = 503,
+    CMD_DRAGDROP = 505,
     CMD_EXIT = 509,
     CMD_ABOUT = 601,
     // The scroll bar runs from 0 to 100 and pages by this much.
@@ -139,12 +141,16 @@ public:
 
     GalleryDialog& dialog() { return *dialog_; }
     void setMenu(OMenu* menu) { menu_ = menu; }
+    // The two drag-and-drop windows, once opened (CMD_DRAGDROP).
+    DragWindows* dragWindows() { return drag_.get(); }
 
 private:
     OModuleHandle module_;
     NotificationLog log_;
     std::unique_ptr<GalleryDialog> dialog_;
     std::unique_ptr<FocusToDialog> focus_;
+    std::unique_ptr<DragWindows> drag_;
+    std::FILE* out_;
     OMenu* menu_ = nullptr;
 };
 
