@@ -8,4 +8,5 @@
 #include "platform/api/win.h"
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
+#include "platform/api/picture.h"
 #include "platform/api/shell.h"
