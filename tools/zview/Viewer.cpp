@@ -160,99 +160,42 @@ void PictureView::updateBars()
     vbar_->setPosition(y_, canvas.cy, picture.cy);
 }
 
-ULONG PictureView::evHScrollLineLeft(OScrollbar*, LONG)
+// A page is what the canvas shows, less a line that stays in view.
+LONG PictureView::pageOf(LONG extent)
 {
-    scrollTo(x_ - LINE, y_);
+    return std::max<LONG>(LINE, extent - LINE);
+}
+
+ULONG PictureView::scrollBy(LONG dx, LONG dy)
+{
+    scrollTo(x_ + dx, y_ + dy);
     return 1;
 }
 
-ULONG PictureView::evHScrollLineRight(OScrollbar*, LONG)
-{
-    scrollTo(x_ + LINE, y_);
-    return 1;
-}
-
-ULONG PictureView::evHScrollPageLeft(OScrollbar*, LONG)
-{
-    scrollTo(x_ - std::max<LONG>(LINE, canvasSize().cx - LINE), y_);
-    return 1;
-}
-
-ULONG PictureView::evHScrollPageRight(OScrollbar*, LONG)
-{
-    scrollTo(x_ + std::max<LONG>(LINE, canvasSize().cx - LINE), y_);
-    return 1;
-}
-
-ULONG PictureView::evHScrollSliderTrack(OScrollbar*, LONG pos)
-{
-    scrollTo(pos, y_);
-    return 1;
-}
-
-ULONG PictureView::evHScrollSliderPosition(OScrollbar*, LONG pos)
-{
-    scrollTo(pos, y_);
-    return 1;
-}
-
-ULONG PictureView::evVScrollLineUp(OScrollbar*, LONG)
-{
-    scrollTo(x_, y_ - LINE);
-    return 1;
-}
-
-ULONG PictureView::evVScrollLineDown(OScrollbar*, LONG)
-{
-    scrollTo(x_, y_ + LINE);
-    return 1;
-}
-
-ULONG PictureView::evVScrollPageUp(OScrollbar*, LONG)
-{
-    scrollTo(x_, y_ - std::max<LONG>(LINE, canvasSize().cy - LINE));
-    return 1;
-}
-
-ULONG PictureView::evVScrollPageDown(OScrollbar*, LONG)
-{
-    scrollTo(x_, y_ + std::max<LONG>(LINE, canvasSize().cy - LINE));
-    return 1;
-}
-
-ULONG PictureView::evVScrollSliderTrack(OScrollbar*, LONG pos)
-{
-    scrollTo(x_, pos);
-    return 1;
-}
-
-ULONG PictureView::evVScrollSliderPosition(OScrollbar*, LONG pos)
-{
-    scrollTo(x_, pos);
-    return 1;
-}
+ULONG PictureView::evHScrollLineLeft(OScrollbar*, LONG) { return scrollBy(-LINE, 0); }
+ULONG PictureView::evHScrollLineRight(OScrollbar*, LONG) { return scrollBy(LINE, 0); }
+ULONG PictureView::evHScrollPageLeft(OScrollbar*, LONG) { return scrollBy(-pageOf(canvasSize().cx), 0); }
+ULONG PictureView::evHScrollPageRight(OScrollbar*, LONG) { return scrollBy(pageOf(canvasSize().cx), 0); }
+ULONG PictureView::evHScrollSliderTrack(OScrollbar*, LONG pos) { return scrollBy(pos - x_, 0); }
+ULONG PictureView::evHScrollSliderPosition(OScrollbar*, LONG pos) { return scrollBy(pos - x_, 0); }
+ULONG PictureView::evVScrollLineUp(OScrollbar*, LONG) { return scrollBy(0, -LINE); }
+ULONG PictureView::evVScrollLineDown(OScrollbar*, LONG) { return scrollBy(0, LINE); }
+ULONG PictureView::evVScrollPageUp(OScrollbar*, LONG) { return scrollBy(0, -pageOf(canvasSize().cy)); }
+ULONG PictureView::evVScrollPageDown(OScrollbar*, LONG) { return scrollBy(0, pageOf(canvasSize().cy)); }
+ULONG PictureView::evVScrollSliderTrack(OScrollbar*, LONG pos) { return scrollBy(0, pos - y_); }
+ULONG PictureView::evVScrollSliderPosition(OScrollbar*, LONG pos) { return scrollBy(0, pos - y_); }
 
 // ---------------------------------------------------------------------------
 // The frame.
 
-namespace {
-
-std::string loadTitle(const OModuleHandle& module)
+ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
+    : OFrame(1, nullptr, "", FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
 {
     char title[64] = "";
     module.loadString(TITLE_STRING, sizeof title, title);
-    return title;
-}
-
-} // namespace
-
-ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
-    : OFrame(1, nullptr, loadTitle(module).c_str(),
-             FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
-{
+    setWindowTitleFilename(title, path);
     view_ = std::make_unique<PictureView>(this);
     picture_ = loadPicture(*this, path);
-    setWindowTitleFilename(loadTitle(module).c_str(), path);
 
     // As large as the picture, within three quarters of the screen, and
     // never smaller than a little window.

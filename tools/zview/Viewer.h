@@ -81,6 +81,8 @@ public:
     ULONG evVScrollSliderPosition(OScrollbar* bar, LONG pos) override;
 
 private:
+    static LONG pageOf(LONG extent);
+    ULONG scrollBy(LONG dx, LONG dy);
     OSize pictureSize() const;
     OSize canvasSize() const;
     void updateBars();
