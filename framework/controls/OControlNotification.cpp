@@ -21,7 +21,8 @@ OControlNotification::OControlNotification(const OWindow* served, OWindow* sourc
                                            ULONG classNumber, bool preferChildObject)
     : code_(SHORT2FROMMP(msg.mp1()))
 {
-    ULONG id = static_cast<ULONG>(static_cast<LONG>(static_cast<SHORT>(SHORT1FROMMP(msg.mp1()))));
+    // Window ids are 16 bits: 0x8000 and above are ids like any other.
+    ULONG id = SHORT1FROMMP(msg.mp1());
     HWND child = served ? WinWindowFromID(served->handle(), id) : 0;
     char name[OWindow::CLASS_NAME_SIZE] = "";
     if (!child || WinQueryClassName(child, sizeof name, name) <= 0)

@@ -24,6 +24,16 @@ OMenu::OMenu(ULONG id, OWindow* frame, ULONG menuId, const OModuleHandle& module
     load(id, frame, menuId, module);
 }
 
+OMenu::~OMenu()
+{
+    if (ownsWindow_ || isSpecialHandle(hwnd_))
+        return;
+    // A described menu stays; it no longer names this object.
+    if (hwnd_ && WinQueryWindowPtr(hwnd_, QWL_USER) == this)
+        WinSetWindowPtr(hwnd_, QWL_USER, nullptr);
+    hwnd_ = 0;
+}
+
 void OMenu::load(ULONG id, OWindow* window, ULONG menuId, const OModuleHandle& module)
 {
     HWND target = window ? window->handle() : 0;
@@ -36,6 +46,7 @@ void OMenu::load(ULONG id, OWindow* window, ULONG menuId, const OModuleHandle& m
         DosBeep(2000, 75);
         return;
     }
+    setOwnsWindow();
     setParent(*window);
     WinSetWindowPtr(hwnd_, QWL_USER, this);
     setId(static_cast<USHORT>(id));
@@ -80,7 +91,8 @@ OMenu& OMenu::setItemText(ULONG id, const char* text)
 OMenu& OMenu::insertItem(int position, const Item& item)
 {
     MENUITEM existing{};
-    if (WinSendMsg(hwnd_, MM_QUERYITEM, idInMenu(item.id, true), MPFROMP(&existing)))
+    if (!(item.afStyle & MIS_SEPARATOR) &&
+        WinSendMsg(hwnd_, MM_QUERYITEM, idInMenu(item.id, true), MPFROMP(&existing)))
         return *this;
     MENUITEM copy = item;
     copy.iPosition = static_cast<SHORT>(position);
@@ -115,6 +127,8 @@ OSubMenu::OSubMenu(ULONG id, const char* text)
     HWND parent = queryParentHandle() ? queryParentHandle() : HWND_DESKTOP;
     hwnd_ = WinCreateWindow(parent, WC_ID(WC_MENU), nullptr, 0, 0, 0, 0, 0, queryOwnerHandle(), HWND_TOP, id,
                             nullptr, nullptr);
+    if (hwnd_)
+        setOwnsWindow();
     setId(static_cast<USHORT>(id));
     item_.afStyle = MIS_SUBMENU;
     item_.id = static_cast<USHORT>(id);

@@ -39,6 +39,9 @@ public:
     // for an action bar). A menu that cannot be loaded beeps and leaves
     // handle 0.
     OMenu(ULONG id, OWindow* frame, ULONG menuId, const OModuleHandle& module);
+    // Destroys the menu window only when this object made it; one that only
+    // describes an existing menu leaves it and its items alone.
+    ~OMenu() override;
 
     OMenu& enableItem(ULONG id, ULONG enable);
     OMenu& setCheck(ULONG id, ULONG check);
@@ -47,7 +50,8 @@ public:
     OMenu& removeItem(ULONG id);
     OMenu& setItemText(ULONG id, const char* text);
     // Inserts a copy of the item at the position unless an item with its id
-    // already exists anywhere in the menu.
+    // already exists anywhere in the menu. Separators, which all carry id 0,
+    // are always inserted.
     OMenu& insertItem(int position, const Item& item);
     OMenu& addItem(ULONG, const char*) { return *this; }
     OMenu& insertItem(ULONG, ULONG, const char*) { return *this; }
@@ -57,6 +61,11 @@ protected:
     // Loads the template into this object for `window`, which becomes the
     // menu's parent.
     void load(ULONG id, OWindow* window, ULONG menuId, const OModuleHandle& module);
+    // For the classes that make their own menu window.
+    void setOwnsWindow() { ownsWindow_ = true; }
+
+private:
+    bool ownsWindow_ = false;
 };
 
 class OSubMenu : public OMenu {

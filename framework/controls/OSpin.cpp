@@ -64,7 +64,13 @@ ULONG OSpin::spinUp(LONG count)
 
 ULONG OSpin::queryValue(LONG size, void* buffer)
 {
-    return send(SPBM_QUERYVALUE, MPFROMP(buffer), MPFROM2SHORT(static_cast<USHORT>(size), 0));
+    // The message carries the size in 16 bits, and size 0 asks for the value
+    // as a number: a larger buffer is offered as 0xFFFF bytes, and a negative
+    // size is refused rather than read as a large one.
+    if (size < 0)
+        return 0;
+    USHORT carried = size > 0xFFFF ? 0xFFFF : static_cast<USHORT>(size);
+    return send(SPBM_QUERYVALUE, MPFROMP(buffer), MPFROM2SHORT(carried, 0));
 }
 
 ULONG OSpin::querySelection(LONG* value)

@@ -22,7 +22,9 @@ public:
     ULONG spinDown(LONG count);
     ULONG spinUp();
     ULONG spinUp(LONG count);
-    // The current value as text into a buffer of the given size.
+    // The current value as text into a buffer of the given size (at most
+    // 0xFFFF bytes are used); size 0 stores it as a LONG. A negative size
+    // is refused: 0.
     ULONG queryValue(LONG size, void* buffer);
     // The current value as a number.
     ULONG querySelection(LONG* value);

@@ -81,10 +81,15 @@ OMsgResult OClientEventHandler::event(LONG index, OWindow*, const OMsg& msg)
         handled = evSize(newSize, oldSize);
         break;
     }
-    case WM_CLOSE:
-        if (evClose())
-            windowAt(index)->postMsg(OMsg(WM_QUIT));
+    case WM_CLOSE: {
+        // The hook may detach this handler or delete the window: the quit
+        // goes by handle, to the window's queue once the window is gone.
+        HWND hwnd = windowAt(index)->handle();
+        HMQ queue = static_cast<HMQ>(WinQueryWindowULong(hwnd, QWL_HMQ));
+        if (evClose() && !WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr) && queue)
+            WinPostQueueMsg(queue, WM_QUIT, nullptr, nullptr);
         return OMsgResult();
+    }
     case WM_TIMER:
         handled = evTimer(SHORT1FROMMP(msg.mp1()));
         break;

@@ -16,11 +16,36 @@ void OEventHandler::handleEventsFor(OWindow* window)
     window->setFirstEventHandler(this);
 }
 
+OEventHandler::~OEventHandler()
+{
+    while (count_ > 0)
+        detach(windows_[count_ - 1]);
+    // A slot that deleted its own handler: the records of the messages under
+    // way no longer name it.
+    for (OEventDispatch* d = dispatch_; d; d = d->outerOfHandler)
+        d->handler = nullptr;
+}
+
 void OEventHandler::stopHandlingEventsFor(OWindow* window)
+{
+    detach(window);
+}
+
+void OEventHandler::detach(OWindow* window)
 {
     LONG i = indexOf(window);
     if (i < 0)
         return;
+    // Messages under way on the window: one standing at this handler goes on
+    // from where the handler stood, one bound for it goes on past it.
+    for (OEventDispatch* d = window->dispatch_; d; d = d->outerOfWindow) {
+        if (d->handler == this && !d->detached) {
+            d->detached = true;
+            d->next = next_[i];
+        } else if (d->detached && d->next == this) {
+            d->next = next_[i];
+        }
+    }
     if (prev_[i])
         prev_[i]->setNextEventHandler(next_[i], window);
     else
@@ -33,12 +58,27 @@ void OEventHandler::stopHandlingEventsFor(OWindow* window)
     next_[i] = next_[last];
     windows_[i] = windows_[last];
     enabled_[i] = enabled_[last];
+    for (OEventDispatch* d = dispatch_; d; d = d->outerOfHandler)
+        if (!d->detached && d->entry == last)
+            d->entry = i;
 }
 
 OMsgResult OEventHandler::enter(OWindow* window, OWindow* source, const OMsg& msg)
 {
     LONG i = indexOf(window);
-    return i < 0 ? OMsgResult() : event(i, source, msg);
+    if (i < 0)
+        return OMsgResult();
+    OEventDispatch d{window, this, i, i, nullptr, false, window->dispatch_, dispatch_};
+    window->dispatch_ = &d;
+    dispatch_ = &d;
+    OMsgResult result = event(i, source, msg);
+    // The slot may have deleted the window or this handler; the record says
+    // which of the two are still there.
+    if (d.window)
+        d.window->dispatch_ = d.outerOfWindow;
+    if (d.handler)
+        dispatch_ = d.outerOfHandler;
+    return result;
 }
 
 OMsgResult OEventHandler::event(LONG index, OWindow*, const OMsg& msg)

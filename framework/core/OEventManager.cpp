@@ -1,5 +1,7 @@
 #include "framework/core/OEventManager.h"
 
+#include <algorithm>
+
 void OEventListener::event(OEvent*) {}
 
 ULONG OEventManager::emAddHandler(OEventListener* listener)
@@ -29,8 +31,15 @@ ULONG OEventManager::emSendEvent(OEvent* event)
 {
     if (count_ == 0)
         return 0;
-    for (LONG i = 0; i < count_; ++i)
-        listeners_[i]->event(event);
+    // A listener may add or remove listeners, itself included. Those
+    // registered when the event was sent hear it once each, unless they were
+    // removed before their turn; listeners added meanwhile wait for the next.
+    OEventListener* round[MAX_LISTENERS];
+    LONG n = count_;
+    std::copy(listeners_, listeners_ + n, round);
+    for (LONG i = 0; i < n; ++i)
+        if (std::find(listeners_, listeners_ + count_, round[i]) != listeners_ + count_)
+            round[i]->event(event);
     return 1;
 }
 

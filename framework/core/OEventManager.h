@@ -32,7 +32,8 @@ public:
     virtual ULONG emAddHandler(OEventListener* listener);
     // 1 when it was registered; the last listener takes its place.
     virtual ULONG emRemoveHandler(OEventListener* listener);
-    // To every listener in table order; 0 when there is none.
+    // To every listener in table order; 0 when there is none. Removing or
+    // adding listeners from a listener skips none of the others.
     virtual ULONG emSendEvent(OEvent* event);
     // To one listener; 0 for null.
     virtual ULONG emSendEvent(OEvent* event, OEventListener* listener);

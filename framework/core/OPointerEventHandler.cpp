@@ -16,20 +16,32 @@ HPOINTER shape(const OPointerHandle& pointer)
 void OPointerEventHandler::handleEventsFor(OWindow* window)
 {
     OEventHandler::handleEventsFor(window);
-    if (LONG i = entryOf(window); i >= 0)
-        pointers_[i] = OPointerHandle();
+    if (entryOf(window) >= 0)
+        storePointer(window, OPointerHandle());
 }
 
-void OPointerEventHandler::stopHandlingEventsFor(OWindow* window)
+OPointerHandle OPointerEventHandler::pointerOf(const OWindow* window) const
 {
-    // The base moves the last entry into the freed place; the pointers move
-    // the same way.
-    if (LONG i = entryOf(window); i >= 0) {
-        LONG last = queryWindowCount() - 1;
-        pointers_[i] = pointers_[last];
-        pointers_[last] = OPointerHandle();
+    for (const Shape& s : shapes_)
+        if (s.window == window && window)
+            return s.pointer;
+    return OPointerHandle();
+}
+
+void OPointerEventHandler::storePointer(const OWindow* window, const OPointerHandle& pointer)
+{
+    Shape* spare = nullptr;
+    for (Shape& s : shapes_) {
+        if (s.window == window) {
+            s.pointer = pointer;
+            return;
+        }
+        // The place of a window no longer served can be taken.
+        if (!spare && (!s.window || entryOf(s.window) < 0))
+            spare = &s;
     }
-    OEventHandler::stopHandlingEventsFor(window);
+    if (spare)
+        *spare = Shape{window, pointer};
 }
 
 LONG OPointerEventHandler::entryOf(const OWindow* window) const
@@ -90,7 +102,7 @@ OMsgResult OPointerEventHandler::event(LONG index, OWindow*, const OMsg& msg)
     if (msg.msg() == WM_MOUSEMOVE) {
         // A window that consumes its pointer moves always shows its own
         // pointer.
-        HPOINTER wanted = shape(pointers_[index]);
+        HPOINTER wanted = shape(pointerOf(window));
         if (wanted != WinQueryPointer(HWND_DESKTOP))
             WinSetPointer(HWND_DESKTOP, wanted);
     }
@@ -101,8 +113,8 @@ void OPointerEventHandler::setPointer(int index, const OPointerHandle& pointer)
 {
     if (!validEntry(index))
         return;
-    pointers_[index] = pointer;
     OWindow* window = windowAt(index);
+    storePointer(window, pointer);
     if (!window->isVisible())
         return;
     ORect rect;

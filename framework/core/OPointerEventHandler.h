@@ -34,7 +34,6 @@ public:
 
     // A newly served window starts with the arrow (entry 0).
     void handleEventsFor(OWindow* window) override;
-    void stopHandlingEventsFor(OWindow* window) override;
     OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
 
     // Each empty by default; a processed event ends the message.
@@ -71,11 +70,23 @@ public:
     // The pointer position in desktop coordinates; 0 (point untouched) when
     // it cannot be read.
     ULONG queryPointerPos(OPoint& pos);
-    OPointerHandle queryPointer(LONG index) const { return validEntry(index) ? pointers_[index] : OPointerHandle(); }
+    OPointerHandle queryPointer(LONG index) const
+    {
+        return validEntry(index) ? pointerOf(windowAt(index)) : OPointerHandle();
+    }
 
 private:
     bool validEntry(LONG index) const { return index >= 0 && index < queryWindowCount(); }
     LONG entryOf(const OWindow* window) const;
+    OPointerHandle pointerOf(const OWindow* window) const;
+    void storePointer(const OWindow* window, const OPointerHandle& pointer);
 
-    OPointerHandle pointers_[MAX_WINDOWS] = {};
+    // Kept by window rather than by table entry: entries move when a window
+    // is detached, and a window going away detaches its handlers without
+    // asking the derived class.
+    struct Shape {
+        const OWindow* window = nullptr;
+        OPointerHandle pointer;
+    };
+    Shape shapes_[MAX_WINDOWS] = {};
 };

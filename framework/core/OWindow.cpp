@@ -167,6 +167,15 @@ OWindow::~OWindow()
             deSubclassMainWindowProc();
         hwnd_ = 0;
     }
+    // No handler keeps a pointer to this object, and no message under way
+    // here touches it once its slot returns.
+    while (OEventHandler* handler = firstHandler_) {
+        handler->detach(this);
+        if (firstHandler_ == handler)
+            firstHandler_ = nullptr;  // a chain that does not know us: cut it
+    }
+    for (OEventDispatch* d = dispatch_; d; d = d->outerOfWindow)
+        d->window = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -268,7 +277,12 @@ OSize& OWindow::queryClientSize(OSize& size)
 
 OMsgResult OWindow::windowProc(const OMsg& msg)
 {
+    OEventDispatch d{this, nullptr, -1, -1, nullptr, false, dispatch_, nullptr};
+    dispatch_ = &d;
     OMsgResult result = firstHandler_ ? firstHandler_->enter(this, nullptr, msg) : defaultWindowProc(msg);
+    if (!d.window)
+        return result;  // a handler deleted this object
+    dispatch_ = d.outerOfWindow;
     if (msg.msg() == WM_DESTROY)
         hwnd_ = 0;  // the window is gone; the object lives on
     return result;

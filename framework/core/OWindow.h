@@ -20,6 +20,7 @@
 
 class OEventHandler;
 class OPresentationSpace;
+struct OEventDispatch;
 class OWindow;
 
 // A frame's position and size, its restore rectangle and its minimised or
@@ -53,6 +54,7 @@ public:
     OWindow(ULONG id, const OWindowHandle& parent, const OWindowHandle& owner, ULONG classId);
     OWindow(ULONG id, OWindow* parent, OWindow* owner, const char* className);
     OWindow(ULONG id, OWindow* parent, OWindow* owner, ULONG classId);
+    // Handlers still attached when the object goes are detached from it.
     virtual ~OWindow();
 
     OWindow(const OWindow&) = delete;
@@ -291,6 +293,8 @@ protected:
     HWND queryOwnerHandle() const { return hwndOwner_; }
 
 private:
+    friend class OEventHandler;
+
     ULONG messageBox(ULONG captionId, ULONG textId, const char* arg, const OModuleHandle& module, ULONG style);
     void writeRestoreWords(const ORect& restore);
 
@@ -306,6 +310,7 @@ private:
     HWND hwndOwner_ = 0;
     ULONG classId_ = 0;
     char className_[CLASS_NAME_SIZE] = {};
+    OEventDispatch* dispatch_ = nullptr;  // the innermost message under way here
 };
 
 // Walks the child windows of a window and yields those bound to an object.

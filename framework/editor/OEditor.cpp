@@ -273,6 +273,11 @@ void OEditor::removeLine(ULONG line)
 ULONG OEditor::avlDeleteTree()
 {
     lineEnds.clear();
+    // Nothing may point into the destroyed lines: the document is empty.
+    lineCount = 0;
+    currentSeg = nullptr;
+    cursor = markStart = markEnd = OPoint(0, 0);
+    cursorLineEdited = false;
     return OEditorAvlTree::avlDeleteTree();
 }
 
@@ -1139,6 +1144,14 @@ ULONG OEditor::edCopyBlockClipbrd()
 {
     if (!markingValid())
         return 0;
+    copyBlock();
+    return 1;
+}
+
+// Hands the block's text to the clipboard hook. False when the text could not
+// be built (too large, or no memory): the document beeps.
+bool OEditor::copyBlock()
+{
     size_t size;
     char* text = buildBlockText(&size);
     if (text) {
@@ -1146,15 +1159,19 @@ ULONG OEditor::edCopyBlockClipbrd()
         std::free(text);
     } else if (size > 0) {
         DosBeep(BEEP_FREQUENCY, BEEP_DURATION);
+        return false;
     }
-    return 1;
+    return true;
 }
 
+// A block whose copy failed stays: cutting deletes only what was copied.
 ULONG OEditor::edCutBlock()
 {
-    ULONG copied = edCopyBlockClipbrd();
-    ULONG deleted = edDeleteBlock();
-    return copied & deleted;
+    if (!markingValid())
+        return 0;
+    if (!copyBlock())
+        return 0;
+    return edDeleteBlock();
 }
 
 ULONG OEditor::edPasteBlockClipbrd()

@@ -115,7 +115,8 @@ public:
     virtual void edMsg(ULONG code, ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d);
 
     OEditorSegment* edQuerySegLine(ULONG line) const;
-    // Destroys every line; the document is then empty until a line is entered.
+    // Destroys every line; the document is then empty (no line, cursor and
+    // marks at (0, 0)) until a line is entered.
     ULONG avlDeleteTree();
     // Writes a consistency report of the line index to the file `path`.
     // 0, or 2 when the file cannot be created.
@@ -255,6 +256,7 @@ private:
     ULONG deleteRectangle(const OPoint& from, const OPoint& to);
     ULONG deleteStream(const OPoint& from, const OPoint& to);
     char* buildBlockText(size_t* size);
+    bool copyBlock();
     ULONG wrapLine();
     ULONG typeCharacter(char c);
     bool isUnnamed() const;

@@ -6,17 +6,16 @@
 // line end (the first one it had; LF for a new document).
 #include "framework/editor/OEditor.h"
 
+#include "framework/editor/SafeSave.h"
 #include "framework/editor/TxtFilter.h"
 #include "platform/kernel/codepage.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -59,6 +58,61 @@ struct LoadedLines {
         first = last = nullptr;
         return list;
     }
+};
+
+// The text of the line being read. A line arrives in pieces of the read
+// buffer's size; its buffer grows geometrically, so a long line costs time in
+// proportion to its length, and is trimmed to the segment's capacity rule
+// when the line is complete.
+class LineText {
+public:
+    ~LineText() { std::free(data_); }
+
+    bool append(const char* piece, LONG n)
+    {
+        if (n <= 0)
+            return true;
+        if (static_cast<int64_t>(used_) + n > OEditorSegment::MAX_LENGTH)
+            return false;
+        size_t needed = used_ + static_cast<size_t>(n) + 1;
+        if (needed > size_) {
+            // The first piece gets the tight size: most lines come in one.
+            size_t grown = data_ ? std::max(needed, size_ * 2)
+                                 : static_cast<size_t>(OEditorSegment::tightCapacity(n));
+            char* bigger = static_cast<char*>(std::realloc(data_, grown));
+            if (!bigger)
+                return false;
+            data_ = bigger;
+            size_ = grown;
+        }
+        std::memcpy(data_ + used_, piece, static_cast<size_t>(n));
+        used_ += static_cast<size_t>(n);
+        return true;
+    }
+
+    // Hands the text to the segment and starts a new line.
+    bool moveTo(OEditorSegment* s)
+    {
+        if (!data_) {
+            s->edSegAdoptBuffer(nullptr, 0);
+            return true;
+        }
+        LONG length = static_cast<LONG>(used_);
+        size_t tight = static_cast<size_t>(OEditorSegment::tightCapacity(length));
+        char* trimmed = size_ == tight ? data_ : static_cast<char*>(std::realloc(data_, tight));
+        if (!trimmed)
+            return false;
+        trimmed[length] = 0;
+        s->edSegAdoptBuffer(trimmed, length);
+        data_ = nullptr;
+        used_ = size_ = 0;
+        return true;
+    }
+
+private:
+    char* data_ = nullptr;
+    size_t used_ = 0;
+    size_t size_ = 0;
 };
 
 bool isAscii(const char* text, LONG length)
@@ -194,20 +248,12 @@ private:
     char buffer_[1 << 16];
 };
 
-std::string directoryOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A file that can be written, or a new file in a directory that can be.
 bool canWrite(const char* name, bool exists)
 {
     if (exists)
         return ::access(name, W_OK) == 0;
-    std::string directory = directoryOf(name);
+    std::string directory = safesave::directoryOf(name);
     return ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -228,11 +274,6 @@ bool namedUnnamed(const char* name)
 // The observer is asked this many times at most before saving gives up.
 constexpr int MAX_NAME_ROUNDS = 16;
 
-std::atomic<unsigned> tempCounter{0};
-
-// For calls whose failure changes nothing.
-void bestEffort(int) {}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -244,6 +285,7 @@ OEditor* OEditor::edLoad(const char* name)
         filter = TxtfltCreateFileFilter(name, 0);
 
     LoadedLines lines;
+    LineText text;
     bool ok = filter != nullptr;
     UCHAR firstLineEnd = TXTFLT_EOL_NONE;
     std::unordered_map<const OEditorSegment*, UCHAR> otherLineEnds;
@@ -256,11 +298,15 @@ OEditor* OEditor::edLoad(const char* name)
         if (result == TXTFLT_END || result == TXTFLT_NOTHING)
             break;
         lines.characters += length;
-        if (lines.characters > 0x7FFFFFFF || s->edSegInsertString(s->length, length, piece) != 0) {
+        if (lines.characters > 0x7FFFFFFF || !text.append(piece, length)) {
             ok = false;
             break;
         }
         if (result == TXTFLT_LINE) {
+            if (!text.moveTo(s)) {
+                ok = false;
+                break;
+            }
             if (firstLineEnd == TXTFLT_EOL_NONE)
                 firstLineEnd = filter->lineEnd;
             if (filter->lineEnd != firstLineEnd)
@@ -271,6 +317,8 @@ OEditor* OEditor::edLoad(const char* name)
         }
     }
     if (s) {
+        if (ok)
+            ok = text.moveTo(s);
         if (ok)
             lines.append(s);  // the text after the last line end, possibly empty
         else
@@ -290,8 +338,6 @@ OEditor* OEditor::edLoad(const char* name)
         char newName[FILENAME_SIZE];
         std::snprintf(newName, sizeof newName, "%s", name);
         avlDeleteTree();
-        lineCount = 0;
-        currentSeg = nullptr;
         std::memcpy(fileName, newName, sizeof fileName);
         ULONG count = lines.count;
         OEditorSegment* next = lines.release();
@@ -394,79 +440,22 @@ ULONG OEditor::writeFile(int fd) const
     return out.finish() ? EDSTORE_OK : EDSTORE_WRITE_FAULT;
 }
 
-// The new contents go to a temporary file in the same directory, which
-// replaces the file only once it is complete and on disk. Until then the file
-// is untouched; on failure it stays so and the document stays modified.
+// The file is replaced only once the new contents are complete and on disk,
+// keeping everything else about it (see SafeSave.h). On failure the file and
+// the modified mark stay as they were.
 ULONG OEditor::edStore()
 {
-    std::string target = fileName;
-    if (target.empty())
+    auto write = [this](int fd) { return writeFile(fd) == EDSTORE_OK; };
+    switch (safesave::saveFile(fileName, write, backupOnSave)) {
+    case safesave::Outcome::Saved:
+        edSetModified(0);
+        return EDSTORE_OK;
+    case safesave::Outcome::CannotOpen:
         return EDSTORE_CANNOT_OPEN;
-    // A symbolic link stays a link: its target is replaced.
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(target.c_str(), resolved))
-            target = resolved;
+    case safesave::Outcome::WriteFault:
+        break;
     }
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        return EDSTORE_CANNOT_OPEN;
-
-    std::string directory = directoryOf(target);
-    std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = directory + "/." + base + "." + std::to_string(::getpid()) + "-" +
-               std::to_string(tempCounter.fetch_add(1)) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (st.st_mode & 07777) : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return EDSTORE_CANNOT_OPEN;
-    }
-    if (fd < 0)
-        return EDSTORE_CANNOT_OPEN;
-    if (exists) {
-        // Keep the file's owner and permissions as far as we may: another
-        // user's ownership cannot be given away, and that is no failure.
-        bestEffort(::fchown(fd, st.st_uid, st.st_gid));
-        bestEffort(::fchmod(fd, st.st_mode & 07777));
-    }
-
-    bool ok = writeFile(fd) == EDSTORE_OK && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return EDSTORE_WRITE_FAULT;
-    }
-
-    std::string backup;
-    bool movedToBackup = false;
-    if (backupOnSave && exists) {
-        backup = target + "~";
-        ::unlink(backup.c_str());
-        if (::link(target.c_str(), backup.c_str()) != 0) {
-            if (::rename(target.c_str(), backup.c_str()) != 0) {
-                ::unlink(temp.c_str());
-                return EDSTORE_WRITE_FAULT;
-            }
-            movedToBackup = true;
-        }
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        if (movedToBackup)
-            ::rename(backup.c_str(), target.c_str());
-        ::unlink(temp.c_str());
-        return EDSTORE_WRITE_FAULT;
-    }
-    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        // The rename is done; a directory that cannot be synced changes nothing.
-        bestEffort(::fsync(dirFd));
-        ::close(dirFd);
-    }
-    edSetModified(0);
-    return EDSTORE_OK;
+    return EDSTORE_WRITE_FAULT;
 }
 
 ULONG OEditor::edQueryFilename(LONG max, char* buffer) const

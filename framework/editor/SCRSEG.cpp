@@ -51,6 +51,9 @@ void SCRSEG::fitArrays()
 
 void SCRSEG::scrSegSetAttributes(const LONG* widths)
 {
+    // The text may have been changed by an inherited segment operation,
+    // which knows nothing of the arrays.
+    fitArrays();
     if (!attributes || length <= 0)
         return; // an empty text has no positions and no states
     OHiliteTables::run(reinterpret_cast<const unsigned char*>(text), length, nextState, advance, states, attributes);
@@ -67,14 +70,12 @@ void SCRSEG::scrSegSetAttributes(const LONG* widths)
 void SCRSEG::scrSegAssignString(const char* newText, const LONG* widths)
 {
     edSegAssignString(newText);
-    fitArrays();
     scrSegSetAttributes(widths);
 }
 
 void SCRSEG::scrSegAssignString(ULONG count, const char* newText, const LONG* widths)
 {
     edSegAssignString(count > static_cast<ULONG>(MAX_LENGTH) ? -1 : static_cast<LONG>(count), newText);
-    fitArrays();
     scrSegSetAttributes(widths);
 }
 
@@ -84,7 +85,6 @@ ULONG SCRSEG::scrSegInsertChar(ULONG position, char c, const LONG* widths)
         return SEG_REFUSED;
     if (ULONG rc = edSegInsertChar(static_cast<LONG>(position), c))
         return rc;
-    fitArrays();
     scrSegSetAttributes(widths);
     return 0;
 }
@@ -94,7 +94,6 @@ ULONG SCRSEG::scrSegDeleteChar(ULONG position, const LONG* widths)
     if (position >= static_cast<ULONG>(length))
         return 0;
     edSegDeleteChar(static_cast<LONG>(position));
-    fitArrays();
     scrSegSetAttributes(widths);
     return 0;
 }

@@ -1,8 +1,9 @@
 // A screen line: a segment that also holds, for every character, the
 // highlighting state that colours it and the position at which it starts.
 // The automaton's tables belong to the view and are shared by every line.
-// The text is changed only through the scrSeg operations, which keep both
-// arrays as large as the segment's capacity and recompute them.
+// The scrSeg operations keep both arrays as large as the segment's capacity
+// and recompute them; after a text change by an inherited segment operation,
+// scrSegSetAttributes fits the arrays to the text first.
 #pragma once
 
 #include "framework/editor/OEditorSegment.h"

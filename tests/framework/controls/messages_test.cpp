@@ -137,3 +137,29 @@ TEST_F(MessagesTest, ButtonAndEntryField)
     check(field.handle(), {{"setTextLimit", [&] { field.setTextLimit(40); }, EM_SETTEXTLIMIT, MPFROMSHORT(40),
                             nullptr}});
 }
+
+// The spin button's size field has 16 bits and 0 asks for a number: larger
+// buffers are offered as 0xFFFF bytes, and a negative size sends nothing.
+TEST_F(MessagesTest, SpinValueBufferSizes)
+{
+    OSpin spin{OWindowHandle(child("#32"))};
+    std::vector<char> buffer(0x20000);
+    check(spin.handle(),
+          {
+              {"0", [&] { spin.queryValue(0, buffer.data()); }, SPBM_QUERYVALUE, buffer.data(), MPFROM2SHORT(0, 0)},
+              {"0xFFFF", [&] { spin.queryValue(0xFFFF, buffer.data()); }, SPBM_QUERYVALUE, buffer.data(),
+               MPFROM2SHORT(0xFFFF, 0)},
+              {"0x10000", [&] { spin.queryValue(0x10000, buffer.data()); }, SPBM_QUERYVALUE, buffer.data(),
+               MPFROM2SHORT(0xFFFF, 0)},
+              {"0x7FFFFFFF", [&] { spin.queryValue(0x7FFFFFFF, buffer.data()); }, SPBM_QUERYVALUE, buffer.data(),
+               MPFROM2SHORT(0xFFFF, 0)},
+          });
+    char small[4] = "abc";
+    SpyStart(spin.handle());
+    SpyClear();
+    EXPECT_EQ(spin.queryValue(-1, small), 0u);
+    SPYMSG m[1];
+    EXPECT_EQ(SpyQueryMsgs(spin.handle(), m, 1), 0u);
+    SpyStop(spin.handle());
+    EXPECT_STREQ(small, "abc");
+}

@@ -309,6 +309,29 @@ TEST_F(NotificationTest, PushButtonCommands)
     handler.stopHandlingEventsFor(served.get());
 }
 
+// Window ids are 16 bits: a child whose id has the top bit set notifies like
+// any other.
+TEST_F(NotificationTest, IdsFrom0x8000Up)
+{
+    Log log;
+    ButtonLog buttons(&log);
+    SpinLog spins(&log);
+    buttons.handleEventsFor(served.get());
+    spins.handleEventsFor(served.get());
+    for (USHORT id : {USHORT(0x8000), USHORT(0xFFFE)}) {
+        SCOPED_TRACE(id);
+        OButton high{child("#3", id)};
+        OSpin highSpin{child("#32", static_cast<USHORT>(id - 1))};
+        log = Log{};
+        notify(id, BN_CLICKED);
+        notify(static_cast<USHORT>(id - 1), SPBN_CHANGE);
+        EXPECT_EQ(log.slots, (std::vector<std::string>{"clicked", "change"}));
+        EXPECT_EQ(log.controls, (std::vector<OWindow*>{&high, &highSpin}));
+    }
+    spins.stopHandlingEventsFor(served.get());
+    buttons.stopHandlingEventsFor(served.get());
+}
+
 TEST(ControlNotification, ClassNumbers)
 {
     const std::pair<const char*, LONG> cases[] = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <malloc.h>
 #include <random>
 #include <string>
 
@@ -51,6 +52,20 @@ void expectConsistent(const SCRSEG& s, const OHiliteTables& tables, const LONG* 
     for (LONG i = 0; i <= s.length; ++i)
         ASSERT_EQ(s.xPositions[i], fresh.xPositions[i]) << i;
 }
+
+// A screen line with the tables of the LaTeX configuration.
+struct LatexLine {
+    LatexLine()
+    {
+        EXPECT_EQ(config.load(kLatex), 1u);
+        line.scrSegSetAutomata(tables().nextState(), tables().advance(), tables().states());
+    }
+    const OHiliteTables& tables() const { return config.tables(); }
+
+    OHiliteConfig config;
+    Widths widths;
+    SCRSEG line;
+};
 
 } // namespace
 
@@ -125,4 +140,22 @@ TEST(SCRSEG, PositionsStopAtTheLargestValue)
     EXPECT_EQ(line.xPositions[2], INT32_MAX - 1);
     EXPECT_EQ(line.xPositions[3], INT32_MAX);
     EXPECT_EQ(line.xPositions[4], INT32_MAX);
+}
+
+// A text changed by the segment operations SCRSEG inherits (which know
+// nothing of the arrays) gets arrays that fit it when it is recomputed.
+TEST(SCRSEG, InheritedTextOperationsAreFittedBeforeRecomputing)
+{
+    LatexLine l;
+    l.line.scrSegAssignString("ab", l.widths.w);
+    const std::string longer = "\\section{" + std::string(200, 'x') + "} % tail";
+    ASSERT_EQ(l.line.edSegInsertString(2, longer.c_str()), 0u);
+    l.line.scrSegSetAttributes(l.widths.w);
+    EXPECT_GE(malloc_usable_size(l.line.attributes), static_cast<size_t>(l.line.length) + 1);
+    EXPECT_GE(malloc_usable_size(l.line.xPositions), (static_cast<size_t>(l.line.length) + 1) * sizeof(LONG));
+    expectConsistent(l.line, l.tables(), l.widths.w);
+
+    l.line.edSegAssignString("");
+    l.line.scrSegSetAttributes(l.widths.w);
+    EXPECT_EQ(l.line.attributes, nullptr) << "an emptied text has no arrays";
 }

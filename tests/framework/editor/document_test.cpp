@@ -243,7 +243,9 @@ TEST(EditorDocument, CopyingBlocks)
     EXPECT_EQ(doc.copies, 0) << "nothing there to copy";
 }
 
-TEST(EditorDocument, ABlockTooLargeToCopyBeeps)
+// A block too large to copy beeps; cutting it deletes nothing, since only
+// what was copied may go.
+TEST(EditorDocument, ABlockTooLargeToCopyBeepsAndStays)
 {
     AutoClearBeeps();
     RecordingEditor doc;
@@ -253,6 +255,39 @@ TEST(EditorDocument, ABlockTooLargeToCopyBeeps)
     EXPECT_EQ(doc.edCopyBlockClipbrd(), 1u);
     EXPECT_EQ(doc.copies, 0);
     EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
+
+    AutoClearBeeps();
+    EXPECT_EQ(doc.edCutBlock(), 0u);
+    EXPECT_EQ(doc.copies, 0);
+    EXPECT_EQ(doc.lines(), (Lines{"a", "b", "c"}));
+    EXPECT_TRUE(doc.edIsMarked());
+    EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
+
+    doc.edSetBlockMode(0);
+    doc.mark(1, 0, 1, 1);
+    EXPECT_EQ(doc.edCutBlock(), 1u);
+    EXPECT_EQ(doc.copied, "\r\nb");
+    EXPECT_EQ(doc.lines(), (Lines{"a", "c"}));
+}
+
+// Destroying the lines empties the document: nothing points into them, and
+// the next character starts a new first line.
+TEST(EditorDocument, DeletingTheTreeEmptiesTheDocument)
+{
+    RecordingEditor doc;
+    doc.setLines({"abc", "def", "ghi"});
+    doc.mark(1, 1, 2, 2);
+    EXPECT_EQ(doc.avlDeleteTree(), 0u);
+    EXPECT_EQ(doc.count(), 0u);
+    EXPECT_EQ(doc.treeRoot(), nullptr);
+    EXPECT_EQ(doc.cursorPos().x, 0);
+    EXPECT_EQ(doc.cursorPos().y, 0);
+    EXPECT_FALSE(doc.edIsMarked());
+    EXPECT_EQ(doc.avlDeleteTree(), 2u) << "already empty";
+
+    EXPECT_EQ(doc.edInsertChar('x'), 1u);
+    EXPECT_EQ(doc.lines(), (Lines{"x"}));
+    EXPECT_EQ(checkDocument(doc), "");
 }
 
 TEST(EditorDocument, NotificationsNestAndSomeAlwaysGo)

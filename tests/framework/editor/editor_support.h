@@ -4,7 +4,9 @@
 
 #include "framework/editor/OEditor2.h"
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 struct RecordedMessage {
@@ -73,3 +75,25 @@ std::string checkDocument(const RecordingEditor& doc, std::vector<std::string>* 
 std::string makeTempDir(const std::string& tag, bool inMemory = false);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
+
+// Makes every write beyond `bytes` fail while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_;
+    void (*oldHandler_)(int);
+};

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -182,27 +180,28 @@ TEST(EditorFiles, FailedLoadLeavesTheDocument)
     }
 }
 
-// Makes every write beyond `bytes` fail while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_;
-    void (*oldHandler_)(int);
-};
+// A line far longer than the read buffer arrives in many pieces; it loads
+// whole, converted as one, in a buffer of the usual capacity.
+TEST(EditorFiles, ALongLineLoadsWhole)
+{
+    std::string dir = makeTempDir("longline");
+    std::string path = dir + "/long.tex";
+    std::string line = std::string(70000, 'L') + "\xc3\xa4" + std::string(70000, 'M');
+    writeFile(path, line + "\nshort");
+    RecordingEditor doc;
+    doc.edLoad(path.c_str());
+    ASSERT_EQ(doc.count(), 2u);
+    const OEditorSegment* first = doc.edQuerySegLine(0);
+    EXPECT_EQ(first->length, 140001);
+    EXPECT_EQ(first->capacity, OEditorSegment::tightCapacity(140001));
+    EXPECT_EQ(first->text[70000], '\x84');
+    EXPECT_EQ(first->text[140001], 0);
+    EXPECT_EQ(checkDocument(doc), "");
+    doc.edSetModified(1);
+    EXPECT_EQ(doc.edStore(), OEditor::EDSTORE_OK);
+    EXPECT_EQ(readFile(path), line + "\nshort");
+    fs::remove_all(dir);
+}
 
 TEST(EditorFiles, FailedSaveKeepsTheFileAndTheModifiedMark)
 {
