@@ -10,3 +10,6 @@
 #include "platform/api/gpi.h"
 #include "platform/api/picture.h"
 #include "platform/api/shell.h"
+#include "platform/api/dosfile.h"
+#include "platform/api/profile.h"
+#include "platform/api/filedlg.h"

@@ -305,6 +305,22 @@ HWND createFrame(HWND hwndParent, HWND hwndOwner, PCSZ title, ULONG style, ULONG
     return hwnd;
 }
 
+POINTL centreOn(HWND owner, LONG cx, LONG cy)
+{
+    LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    RECTL area{0, 0, sx, sy};
+    HWND top = owner;
+    while (top && WinQueryWindow(top, QW_PARENT) && WinQueryWindow(top, QW_PARENT) != HWND_DESKTOP)
+        top = WinQueryWindow(top, QW_PARENT);
+    SWP swp{};
+    if (top && WinIsWindowShowing(top) && WinQueryWindowPos(top, &swp) && swp.cx > 0 && swp.cy > 0)
+        area = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+    POINTL p{area.xLeft + (area.xRight - area.xLeft - cx) / 2, area.yBottom + (area.yTop - area.yBottom - cy) / 2};
+    p.x = std::max<LONG>(0, std::min(p.x, sx - cx));
+    p.y = std::max<LONG>(0, std::min(p.y, sy - cy));
+    return p;
+}
+
 void placeFrame(HWND hwnd, LONG x, LONG y, LONG cxInner, LONG cyInner)
 {
     RECTL r{x, y, x + cxInner, y + cyInner};

@@ -14,6 +14,9 @@ HWND createFrame(HWND hwndParent, HWND hwndOwner, PCSZ title, ULONG style, ULONG
 // Puts the frame's lower left corner at (x, y) and sizes it so that its
 // working area is cxInner x cyInner.
 void placeFrame(HWND hwnd, LONG x, LONG y, LONG cxInner, LONG cyInner);
+// Where a box of cx x cy goes: centred on its owner's top-level window when
+// that is showing, else on the screen, and kept on the screen.
+POINTL centreOn(HWND owner, LONG cx, LONG cy);
 // Shows the dialog when asked, sends WM_INITDLG and gives the proposed
 // control the focus unless the dialog procedure took care of it. Returns
 // the dialog, or 0 when WM_INITDLG destroyed it.

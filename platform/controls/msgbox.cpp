@@ -124,24 +124,6 @@ Measure measure(HWND probe, const std::string& text, const std::vector<BoxButton
     return m;
 }
 
-// Where the box goes: centred on its owner's top-level window when that is
-// showing, else on the screen, and kept on the screen.
-POINTL centre(HWND owner, LONG cx, LONG cy)
-{
-    LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    RECTL area{0, 0, sx, sy};
-    HWND top = owner;
-    while (top && WinQueryWindow(top, QW_PARENT) && WinQueryWindow(top, QW_PARENT) != HWND_DESKTOP)
-        top = WinQueryWindow(top, QW_PARENT);
-    SWP swp{};
-    if (top && WinIsWindowShowing(top) && WinQueryWindowPos(top, &swp) && swp.cx > 0 && swp.cy > 0)
-        area = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
-    POINTL p{area.xLeft + (area.xRight - area.xLeft - cx) / 2, area.yBottom + (area.yTop - area.yBottom - cy) / 2};
-    p.x = std::max<LONG>(0, std::min(p.x, sx - cx));
-    p.y = std::max<LONG>(0, std::min(p.y, sy - cy));
-    return p;
-}
-
 } // namespace
 
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle)
@@ -216,7 +198,7 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
 
     SWP swp{};
     WinQueryWindowPos(box, &swp);
-    POINTL at = centre(hwndOwner, swp.cx, swp.cy);
+    POINTL at = plat::dialog::centreOn(hwndOwner, swp.cx, swp.cy);
     WinSetWindowPos(box, HWND_TOP, at.x, at.y, 0, 0, SWP_MOVE | SWP_ZORDER);
     WinSubclassWindow(box, messageBoxProc);
     if (plat::frame::State* st = plat::frame::stateOf(box))

@@ -22,6 +22,14 @@ constexpr std::array<ULONG, 256> kCrcTable = makeCrcTable();
 
 } // namespace
 
+ULONG crc32(ULONG crc, const BYTE* data, size_t size)
+{
+    crc ^= 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = kCrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
 ULONG checksum(const BYTE* data, size_t size, size_t fieldOffset)
 {
     ULONG crc = 0xFFFFFFFFu;

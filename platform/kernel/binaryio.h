@@ -25,6 +25,8 @@ inline ULONG readLE32(const BYTE* p)
     return ULONG(p[0]) | (ULONG(p[1]) << 8) | (ULONG(p[2]) << 16) | (ULONG(p[3]) << 24);
 }
 
+// CRC-32 (IEEE, as in zlib) carried on over more bytes: start with crc 0.
+ULONG crc32(ULONG crc, const BYTE* data, size_t size);
 // CRC-32 (IEEE, as in zlib) of a file whose own 4-byte checksum field at
 // `fieldOffset` is taken as zero.
 ULONG checksum(const BYTE* data, size_t size, size_t fieldOffset);

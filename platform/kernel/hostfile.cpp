@@ -30,6 +30,8 @@ private:
     int fd_;
 };
 
+} // namespace
+
 APIRET errorFromErrno(int err)
 {
     switch (err) {
@@ -52,8 +54,6 @@ APIRET errorFromErrno(int err)
         return ERROR_FILE_NOT_FOUND;
     }
 }
-
-} // namespace
 
 APIRET readWholeFile(const std::string& path, size_t maxSize, std::vector<BYTE>& bytes)
 {

@@ -10,6 +10,10 @@
 
 namespace hostfile {
 
+// The original system's error for a host errno: ERROR_FILE_NOT_FOUND,
+// ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ...
+APIRET errorFromErrno(int err);
+
 // Reads a whole regular file of at most `maxSize` bytes. Returns NO_ERROR or
 // the error of the original system: ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
 // ERROR_ACCESS_DENIED (also for a directory), ERROR_BAD_FORMAT for a file

@@ -423,6 +423,8 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
     for (Window* w : q->paintPending)
         w->paintQueued = false;
     delete q;
+    // A queue that goes may be the last one an idle wait was waiting for.
+    wakeIdleWatchers();
     return TRUE;
 }
 
