@@ -13,3 +13,5 @@
 #include "platform/api/dosfile.h"
 #include "platform/api/profile.h"
 #include "platform/api/filedlg.h"
+#include "platform/api/clipboard.h"
+#include "platform/api/drag.h"

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace resmod {
@@ -120,6 +121,32 @@ ULONG inputClock();
 void advanceInputClock(ULONG ms);
 // The scan code a key has on the usual PC keyboard, 0 when unknown.
 UCHAR scanCodeOf(USHORT vk, UCHAR ch);
+
+// Files dropped from the host at a desktop point (host names, as the file
+// system takes them). They go to the deepest visible, enabled window under
+// the point, whatever has the capture; its thread delivers them through the
+// handler below when it takes the event.
+bool injectFileDrop(POINTL desktop, std::vector<std::string> files);
+using FileDropHandler = void (*)(HWND target, POINTL desktop, const std::vector<std::string>& files);
+void setFileDropHandler(FileDropHandler handler);
+
+// While set, keys go to this window instead of the focus window (a drag
+// loop takes them). 0 gives them back to the focus.
+void setKeyboardCapture(HWND hwnd);
+
+// ---------------------------------------------------------------------------
+// Who has the clipboard open: one anchor block at a time (the shell keeps
+// the data). An anchor block that terminates gives it up.
+
+// Opens it for the caller, whose anchor block `hab` must be: waits while
+// another thread has it, serving the sends addressed to the caller
+// meanwhile. True at once when the caller has it already.
+bool acquireClipboard(HAB hab);
+// False when `hab` does not have it open.
+bool releaseClipboard(HAB hab);
+bool holdsClipboard(HAB hab);
+// The anchor block that has it open, 0 when none has.
+HAB clipboardHolder();
 
 // The pointer over a control: its owner may choose another than `proposed`
 // in answer to WM_CONTROLPOINTER (mp1 the control's id, mp2 the proposal; an

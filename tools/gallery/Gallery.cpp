@@ -294,7 +294,7 @@ OMsgResult FocusToDialog::event(LONG index, OWindow* source, const OMsg& msg)
 }
 
 GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out)
-    : OControl(FID_CLIENT, frame), module_(module), log_(out)
+    : OControl(FID_CLIENT, frame), module_(module), log_(out), out_(out)
 {
     dialog_ = std::make_unique<GalleryDialog>(this, module);
     addControl(dialog_.get());
@@ -317,6 +317,7 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
 
 GalleryClient::~GalleryClient()
 {
+    drag_.reset();
     focus_->stopHandlingEventsFor(this);
     log_.stopHandlingEventsFor(speedbar_.get());
     OCommandEventHandler::stopHandlingEventsFor(speedbar_.get());
@@ -382,6 +383,12 @@ ULONG GalleryClient::evCommand(OCommandEvent& event)
         break;
     case CMD_ABOUT:
         informationBoxOK(ABOUT_CAPTION, ABOUT_MESSAGE, module_);
+        break;
+    case CMD_DRAGDROP:
+        // Along the top of the screen, clear of the gallery in its middle.
+        if (!drag_)
+            drag_ = std::make_unique<DragWindows>(
+                module_, out_, OPoint(10, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - DragWindows::HEIGHT - 8));
         break;
     default:
         break;

@@ -26,6 +26,7 @@
 #include "framework/core/OScrollbarEventHandler.h"
 #include "framework/core/OUserEventHandler.h"
 #include "framework/graphics/OBitmap.h"
+#include "tools/gallery/DragWindows.h"
 
 #include <cstdio>
 #include <memory>
@@ -43,10 +44,10 @@ enum : ULONG {
     BOX_MESSAGE = 11,
     ABOUT_CAPTION = 12,
     ABOUT_MESSAGE = 13,
-    ABOUT_STRING = 2,
-    WRAP_STRING = 3,
-    SPEEDBAR_STRING = 4,
-    READY_STRING = 5,
+    ABOUT_STRING = 20,
+    WRAP_STRING = 21,
+    SPEEDBAR_STRING = 22,
+    READY_STRING = 23,
     TILE_BITMAP = 30,
     ID_CHECKBOX = 210,
     ID_RADIO1 = 211,
@@ -64,6 +65,7 @@ enum : ULONG {
     ID_MESSAGE = 202,
     ID_DISABLED = 203,
     CMD_WORDWRAP = 503,
+    CMD_DRAGDROP = 505,
     CMD_EXIT = 509,
     CMD_ABOUT = 601,
     ID_SPEEDBAR = 700,
@@ -159,6 +161,8 @@ public:
     OControlSpeedbar& speedbar() { return *speedbar_; }
     OControlSpeedbar& stateLine() { return *stateLine_; }
     void setMenu(OMenu* menu) { menu_ = menu; }
+    // The two drag-and-drop windows, once opened (CMD_DRAGDROP).
+    DragWindows* dragWindows() { return drag_.get(); }
 
 private:
     void buildBars();
@@ -171,6 +175,8 @@ private:
     std::vector<std::unique_ptr<OWindow>> barControls_;
     std::unique_ptr<GalleryDialog> dialog_;
     std::unique_ptr<FocusToDialog> focus_;
+    std::unique_ptr<DragWindows> drag_;
+    std::FILE* out_;
     OMenu* menu_ = nullptr;
 };
 
