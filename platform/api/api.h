@@ -8,6 +8,7 @@
 #include "platform/api/win.h"
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
+#include "platform/api/picture.h"
 #include "platform/api/shell.h"
 #include "platform/api/dosfile.h"
 #include "platform/api/profile.h"

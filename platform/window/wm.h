@@ -9,8 +9,13 @@
 #include "platform/window/region.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace resmod {
+struct Image;
+}
 
 namespace plat::wm {
 
@@ -64,6 +69,10 @@ inline bool isSystemPointer(HPOINTER hptr)
 {
     return hptr > kSysPointerBase && hptr <= kSysPointerBase + static_cast<HPOINTER>(SPTR_CPTR);
 }
+// The picture of a pointer that WinLoadPointer made (pels 0xAARRGGBB, rows
+// from the bottom, hot spot from the lower left); null for system pointers
+// and handles that name no loaded pointer (any more).
+std::shared_ptr<const resmod::Image> loadedPointerImage(HPOINTER hptr);
 
 // True when no queue has posted messages, input, sends, paints or due
 // timers waiting and every other thread with a queue is blocked in WinGetMsg.
