@@ -14,6 +14,7 @@
 #include "platform/display/display.h"
 #include "platform/graphics/pngfile.h"
 #include "support/wait.h"
+#include "support/windowoffset.h"
 #include "support/xserver.h"
 #include "tools/gallery/Gallery.h"
 
@@ -29,18 +30,16 @@
 
 namespace {
 
+using testing_support::centreOf;
 using testing_support::Geometry;
 using testing_support::geometryOf;
+using testing_support::Offset;
+using testing_support::offsetOf;
 using testing_support::runProgram;
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr USHORT kFileMenu = 500;  // its pull-down has "~Save", 502
-
-// A point of the gallery's frame, from its upper left corner, rows down.
-struct Offset {
-    LONG dx = 0, dy = 0;
-};
 
 // What the gallery looks like and where its parts are, headless.
 struct Layout {
@@ -48,22 +47,6 @@ struct Layout {
     std::map<std::string, Offset> at;
     plat::Surface picture;
 };
-
-Offset offsetOf(HWND frame, HWND hwnd, LONG x, LONG y)
-{
-    SWP swp;
-    WinQueryWindowPos(frame, &swp);
-    POINTL p{x, y};
-    WinMapWindowPoints(hwnd, frame, &p, 1);
-    return Offset{p.x, swp.cy - 1 - p.y};
-}
-
-Offset centreOf(HWND frame, HWND hwnd)
-{
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
-    return offsetOf(frame, hwnd, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
-}
 
 bool measureGallery(Layout& layout)
 {

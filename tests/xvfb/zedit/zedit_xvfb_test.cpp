@@ -13,6 +13,7 @@
 #include "platform/api/win.h"
 #include "support/files.h"
 #include "support/wait.h"
+#include "support/windowoffset.h"
 #include "support/xserver.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,11 @@
 
 namespace {
 
+using testing_support::centreOf;
 using testing_support::Geometry;
 using testing_support::geometryOf;
+using testing_support::Offset;
+using testing_support::offsetOf;
 using testing_support::runProgram;
 
 constexpr int kScreenWidth = 1024;
@@ -33,27 +37,6 @@ constexpr int kScreenHeight = 768;
 const char* const kText = "\\documentclass{article}\n% a comment\nfoo bar\n\\begin{document}\n"
                           "Euler: $e^{i\\pi} + 1 = 0$ \\[ \\sum_{k=1}^n k = \\frac{n(n+1)}{2} \\]\n"
                           "\\end{document}\n";
-
-// A point of a window, from its upper left corner, rows down.
-struct Offset {
-    LONG dx = 0, dy = 0;
-};
-
-Offset offsetOf(HWND frame, HWND hwnd, LONG x, LONG y)
-{
-    SWP swp;
-    WinQueryWindowPos(frame, &swp);
-    POINTL p{x, y};
-    WinMapWindowPoints(hwnd, frame, &p, 1);
-    return Offset{p.x, swp.cy - 1 - p.y};
-}
-
-Offset centreOf(HWND frame, HWND hwnd)
-{
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
-    return offsetOf(frame, hwnd, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
-}
 
 // Where the parts of the editor and of its search dialog are.
 struct Layout {
@@ -134,8 +117,12 @@ protected:
         doc_ = dir_ / "doc.tex";
         writeFile(doc_, kText);
         ASSERT_TRUE(measureEditor(doc_, layout_));
+        // SDL's D-Bus connection is never freed: no leak of ours.
+        const std::string suppressions = dir_ / "lsan.supp";
+        writeFile(suppressions, "leak:libdbus-1.so\n");
         ASSERT_TRUE(zedit_.start(ZL_BIN_DIR "/zedit", zeditArguments(doc_),
-                                 {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "XDG_CONFIG_HOME=" + dir_ / "config"}));
+                                 {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(),
+                                  "XDG_CONFIG_HOME=" + dir_ / "config", "LSAN_OPTIONS=suppressions=" + suppressions}));
         ASSERT_TRUE(findWindow(doc_, &editorWindow_));
         ASSERT_TRUE(geometryOf(editorWindow_, editor_));
     }

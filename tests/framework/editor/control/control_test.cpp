@@ -149,6 +149,16 @@ TEST_F(EditorControlTest, FrameReadsConfigurationsThenTheDocument)
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), view().handle());
 }
 
+// Ctrl+Space completes a LaTeX hot string through the control.
+TEST_F(EditorControlTest, HotStringCompletesAnEnvironment)
+{
+    start({"-hilite=" ZL_SOURCE_DIR "/tools/zedit/latex.cfg"});
+    type("\\begin{ite");
+    ASSERT_TRUE(AutoTypeKey(VK_SPACE, ' ', KC_CTRL));
+    idle();
+    EXPECT_EQ(lines(), std::vector<std::string>{"\\begin{itemize}"});
+}
+
 // Without a document (no argument, or only switches) the editor is empty
 // and unnamed: neither the program nor a switch is ever loaded.
 TEST_F(EditorControlTest, NoDocumentMeansEmptyAndUnnamed)
