@@ -33,11 +33,21 @@ std::unique_ptr<OBitmap> loadPicture(const OWindow& window, const char* path)
     return bitmap;
 }
 
+OMsgResult AfterMessage::event(LONG index, OWindow* source, const OMsg& msg)
+{
+    const OMsgResult result = chainWithSource(index, source, msg);
+    if (msg.msg() == msg_ && then_)
+        then_();
+    return result;
+}
+
 // ---------------------------------------------------------------------------
 // The picture plane.
 
 PictureView::PictureView(OWindow* parent, std::function<void()> marked)
-    : OPlaneBmp(ID_PICTURE, parent), marked_(std::move(marked)), keys_(*this), resize_(*this)
+    : OPlaneBmp(ID_PICTURE, parent), marked_(std::move(marked)), keys_(*this),
+      // The plane takes its new size first, then the picture is placed on it.
+      resize_(WM_SIZE, [this] { place(); })
 {
     keys_.handleEventsFor(&queryClient());
     resize_.handleEventsFor(&queryClient());
@@ -147,16 +157,6 @@ void PictureView::Keys::virtualKeyDown(OCharEvent& event)
     event.setProcessed();
 }
 
-// The plane takes its new size first, then the picture is placed on it.
-OMsgResult PictureView::Resize::event(LONG index, OWindow* source, const OMsg& msg)
-{
-    if (msg.msg() != WM_SIZE)
-        return chainWithSource(index, source, msg);
-    const OMsgResult result = chainWithSource(index, source, msg);
-    view_.place();
-    return result;
-}
-
 // ---------------------------------------------------------------------------
 // The client.
 
@@ -185,10 +185,13 @@ ViewerClient::ViewerClient(OWindow* frame, const OModuleHandle& module) : OContr
     detail_->show();
     detail_->enableMark(-1);
     split_->show();
+    // The split canvas tracks its bar on Ctrl+Alt+V typed on the picture.
+    split_->OCharEventHandler::handleEventsFor(&view_->queryClient());
 }
 
 ViewerClient::~ViewerClient()
 {
+    split_->OCharEventHandler::stopHandlingEventsFor(&view_->queryClient());
     markText_.reset();
     stateLine_.reset();
     detail_.reset();
@@ -228,8 +231,17 @@ void ViewerClient::markChanged()
 // The frame.
 
 ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
-    : OFrame(1, nullptr, "", FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
+    : OFrame(1, nullptr, "", FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST),
+      // The planes keep their place when the window is sized from its left
+      // or bottom edge; a move of the whole window is no such sizing.
+      moved_(WM_MOVE, [this] {
+          if (client_) {
+              view().canvas().mapPointsToNearestFrame();
+              client_->detail().queryClient().mapPointsToNearestFrame();
+          }
+      })
 {
+    moved_.handleEventsFor(this);
     char title[64] = "";
     module.loadString(TITLE_STRING, sizeof title, title);
     setWindowTitleFilename(title, path);
@@ -259,6 +271,7 @@ ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
 
 ViewerFrame::~ViewerFrame()
 {
+    moved_.stopHandlingEventsFor(this);
     client_.reset();
     picture_.reset();
 }

@@ -46,6 +46,17 @@ const char* moduleName(bool english);
 // window; null when the file cannot be read as a picture.
 std::unique_ptr<OBitmap> loadPicture(const OWindow& window, const char* path);
 
+// Calls a function after a window has handled a message of one kind.
+class AfterMessage : public OEventHandler {
+public:
+    AfterMessage(ULONG msg, std::function<void()> then) : msg_(msg), then_(std::move(then)) {}
+    OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
+
+private:
+    ULONG msg_;
+    std::function<void()> then_;
+};
+
 // The plane with the whole picture. Its upper left corner shows first; a
 // picture smaller than the window sits at the window's upper left corner
 // on white. It takes one mark.
@@ -84,14 +95,6 @@ private:
     private:
         PictureView& view_;
     };
-    class Resize : public OEventHandler {
-    public:
-        explicit Resize(PictureView& view) : view_(view) {}
-        OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
-
-    private:
-        PictureView& view_;
-    };
 
     // Sizes the plane to the picture and the window; a mark stays on the
     // same pels of the picture.
@@ -103,7 +106,7 @@ private:
     OBitmap* picture_ = nullptr;
     OSize planeSize_;
     Keys keys_;
-    Resize resize_;
+    AfterMessage resize_;
 };
 
 // The client: the picture and the detail side by side, the state line
@@ -146,6 +149,7 @@ public:
 private:
     std::unique_ptr<ViewerClient> client_;
     std::unique_ptr<OBitmap> picture_;
+    AfterMessage moved_;
 };
 
 } // namespace zview

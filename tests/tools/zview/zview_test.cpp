@@ -254,3 +254,40 @@ TEST_F(ZviewTest, KeysScroll)
     ASSERT_TRUE(AutoTypeKey(VK_HOME, 0, 0) && AutoWaitIdle(20000));
     EXPECT_EQ(frame->view().scrolled().y, 0);
 }
+
+// Moving the window is no sizing from its left edge: a later resize leaves
+// the picture where it was scrolled to.
+TEST_F(ZviewTest, MovedWindowSizedAfterwardsKeepsThePicture)
+{
+    writePicture(1000, 700);
+    open();
+    frame->view().scrollTo(100, 0);
+    SWP swp;
+    WinQueryWindowPos(frame->handle(), &swp);
+    for (const LONG dx : {60L, -120L}) {
+        WinSetWindowPos(frame->handle(), 0, swp.x + dx, swp.y, 0, 0, SWP_MOVE);
+        WinQueryWindowPos(frame->handle(), &swp);
+        WinSetWindowPos(frame->handle(), 0, 0, 0, swp.cx - 50, swp.cy, SWP_SIZE);
+        WinQueryWindowPos(frame->handle(), &swp);
+        ASSERT_TRUE(AutoWaitIdle(20000));
+        EXPECT_EQ(frame->view().scrolled().x, 100) << dx;
+        EXPECT_EQ(shown(0, 0), pictureAt(100, 0)) << dx;
+    }
+}
+
+// The split bar by the keyboard from the picture: Ctrl+Alt+V tracks it,
+// the arrows move it, Enter takes the new place and Esc leaves the old.
+TEST_F(ZviewTest, SplitBarByTheKeyboard)
+{
+    writePicture(600, 400);
+    open();
+    const LONG before = canvasSize().cx;
+    // The keys are queued before the tracking loop takes them.
+    ASSERT_TRUE(AutoTypeKey(0, 'v', KC_CTRL | KC_ALT) && AutoTypeKey(VK_LEFT, 0, 0) &&
+                AutoTypeKey(VK_LEFT, 0, 0) && AutoTypeKey(VK_NEWLINE, 0, 0) && AutoWaitIdle(20000));
+    const LONG narrower = canvasSize().cx;
+    EXPECT_LT(narrower, before);
+    ASSERT_TRUE(AutoTypeKey(0, 'v', KC_CTRL | KC_ALT) && AutoTypeKey(VK_RIGHT, 0, 0) &&
+                AutoTypeKey(VK_ESC, 0, 0) && AutoWaitIdle(20000));
+    EXPECT_EQ(canvasSize().cx, narrower);
+}
