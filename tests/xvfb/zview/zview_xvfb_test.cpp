@@ -14,6 +14,7 @@
 #include "platform/graphics/pngfile.h"
 #include "support/wait.h"
 #include "support/xserver.h"
+#include "support/xshot.h"
 #include "tools/zview/Viewer.h"
 
 #include <gtest/gtest.h>
@@ -174,22 +175,10 @@ protected:
         return runProgram("xdotool", args);
     }
 
-    // A screenshot of the whole screen; the viewer's part of it.
+    // A screenshot of the whole screen; the window's part of it.
     bool screenshot(const std::string& path, plat::Surface& shown)
     {
-        if (runProgram(ZL_BIN_DIR "/xshot", {path}) != 0)
-            return false;
-        LONG cx = 0, cy = 0;
-        std::vector<uint8_t> rgb;
-        if (!plat::readPng(path, cx, cy, rgb))
-            return false;
-        shown = plat::Surface(placed_.width, placed_.height);
-        for (LONG row = 0; row < placed_.height; ++row)
-            for (LONG x = 0; x < placed_.width; ++x) {
-                const size_t i = (static_cast<size_t>(placed_.y + row) * cx + placed_.x + x) * 3;
-                shown.row(placed_.height - 1 - row)[x] = ULONG(rgb[i]) << 16 | ULONG(rgb[i + 1]) << 8 | rgb[i + 2];
-            }
-        return true;
+        return testing_support::screenshotOf(placed_, path, shown);
     }
     // The pel at an offset of the viewer's frame.
     static ULONG at(const plat::Surface& s, LONG cy, LONG dx, LONG dy) { return s.row(cy - 1 - dy)[dx] & 0xFFFFFF; }
