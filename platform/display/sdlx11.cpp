@@ -113,6 +113,28 @@ bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y)
 #endif
 }
 
+bool dropPositionOf(const SDL_SysWMmsg* msg, int* x, int* y)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != ClientMessage)
+        return false;
+    const XClientMessageEvent& e = msg->msg.x11.event.xclient;
+    static const Atom position = XInternAtom(e.display, "XdndPosition", False);
+    if (e.message_type != position || e.format != 32)
+        return false;
+    // The point is packed as x << 16 | y, root coordinates.
+    const unsigned long packed = static_cast<unsigned long>(e.data.l[2]);
+    *x = static_cast<int>((packed >> 16) & 0xFFFF);
+    *y = static_cast<int>(packed & 0xFFFF);
+    return true;
+#else
+    (void)msg;
+    (void)x;
+    (void)y;
+    return false;
+#endif
+}
+
 bool isThirdLevelShiftPress(const SDL_SysWMmsg* msg)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -27,6 +27,11 @@ bool hostConnectionLost();
 // a frame); the root point does not.
 bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y);
 
+// The root-window point of a drag from another program over one of our
+// windows (an XdndPosition message); false for any other event and for
+// other window systems. SDL takes the drop itself but keeps the point.
+bool dropPositionOf(const SDL_SysWMmsg* msg, int* x, int* y);
+
 // A key press of the layout's third-level shift (AltGr): SDL reports it as
 // the right Alt key either way.
 bool isThirdLevelShiftPress(const SDL_SysWMmsg* msg);
