@@ -34,12 +34,18 @@ void SdlBackend::handle(const SDL_Event& e)
     switch (e.type) {
     case SDL_SYSWMEVENT: {
         int x, y;
-        if (hostPointerOf(e.syswm.msg, &x, &y))
+        switch (rootPointOf(e.syswm.msg, &x, &y)) {
+        case RootPoint::Pointer:
             hostPointer_ = SDL_Point{x, y};
-        else if (dropPositionOf(e.syswm.msg, &x, &y))
+            break;
+        case RootPoint::Drag:
             dropPosition_ = SDL_Point{x, y};
-        else if (isThirdLevelShiftPress(e.syswm.msg))
-            thirdLevelPress_ = true;
+            break;
+        case RootPoint::Absent:
+            if (isThirdLevelShiftPress(e.syswm.msg))
+                thirdLevelPress_ = true;
+            break;
+        }
         return;  // not input of its own: a key's text may still follow
     }
     case SDL_TEXTINPUT:

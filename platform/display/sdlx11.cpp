@@ -81,57 +81,45 @@ bool hostConnectionLost()
 #endif
 }
 
-bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y)
+RootPoint rootPointOf(const SDL_SysWMmsg* msg, int* x, int* y)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!msg || msg->subsystem != SDL_SYSWM_X11)
-        return false;
+        return RootPoint::Absent;
     const XEvent& e = msg->msg.x11.event;
     switch (e.type) {
     case MotionNotify:
         *x = e.xmotion.x_root;
         *y = e.xmotion.y_root;
-        return true;
+        return RootPoint::Pointer;
     case ButtonPress:
     case ButtonRelease:
         *x = e.xbutton.x_root;
         *y = e.xbutton.y_root;
-        return true;
+        return RootPoint::Pointer;
     case EnterNotify:
     case LeaveNotify:
         *x = e.xcrossing.x_root;
         *y = e.xcrossing.y_root;
-        return true;
+        return RootPoint::Pointer;
+    case ClientMessage: {
+        static const Atom dragPosition = XInternAtom(e.xclient.display, "XdndPosition", False);
+        if (e.xclient.message_type != dragPosition || e.xclient.format != 32)
+            return RootPoint::Absent;
+        // Packed as x << 16 | y.
+        const unsigned long packed = static_cast<unsigned long>(e.xclient.data.l[2]);
+        *x = static_cast<int>((packed >> 16) & 0xFFFF);
+        *y = static_cast<int>(packed & 0xFFFF);
+        return RootPoint::Drag;
+    }
     default:
-        return false;
+        return RootPoint::Absent;
     }
 #else
     (void)msg;
     (void)x;
     (void)y;
-    return false;
-#endif
-}
-
-bool dropPositionOf(const SDL_SysWMmsg* msg, int* x, int* y)
-{
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != ClientMessage)
-        return false;
-    const XClientMessageEvent& e = msg->msg.x11.event.xclient;
-    static const Atom position = XInternAtom(e.display, "XdndPosition", False);
-    if (e.message_type != position || e.format != 32)
-        return false;
-    // The point is packed as x << 16 | y, root coordinates.
-    const unsigned long packed = static_cast<unsigned long>(e.data.l[2]);
-    *x = static_cast<int>((packed >> 16) & 0xFFFF);
-    *y = static_cast<int>(packed & 0xFFFF);
-    return true;
-#else
-    (void)msg;
-    (void)x;
-    (void)y;
-    return false;
+    return RootPoint::Absent;
 #endif
 }
 
