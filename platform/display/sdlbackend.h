@@ -194,6 +194,8 @@ private:
     std::vector<std::string> dropFiles_;     // of the host's drop being taken
     std::optional<SDL_Point> dropPosition_;  // root point of the last drag over us, on X11
     SDL_Cursor* cursors_[SPTR_CPTR + 1] = {};
+    SDL_Cursor* colourCursor_ = nullptr;  // of the loaded pointer on show, colourPointer_
+    HPOINTER colourPointer_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
 };
