@@ -17,6 +17,7 @@ namespace {
 
 Display* g_display = nullptr;
 std::atomic<bool> g_lost{false};
+Atom g_dragPosition = None;  // XdndPosition on this connection
 
 // Xlib's default handler prints the error and exits. An error here is a
 // request that failed (a window that is already gone, say): worth a line,
@@ -53,6 +54,7 @@ int watchHostConnection(SDL_Window* window)
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
         return -1;
     g_display = info.info.x11.display;
+    g_dragPosition = XInternAtom(g_display, "XdndPosition", False);
     XSetErrorHandler(logError);
     XSetIOErrorHandler(logConnectionLost);
     XSetIOErrorExitHandler(g_display, keepRunning, nullptr);
@@ -103,8 +105,7 @@ RootPoint rootPointOf(const SDL_SysWMmsg* msg, int* x, int* y)
         *y = e.xcrossing.y_root;
         return RootPoint::Pointer;
     case ClientMessage: {
-        static const Atom dragPosition = XInternAtom(e.xclient.display, "XdndPosition", False);
-        if (e.xclient.message_type != dragPosition || e.xclient.format != 32)
+        if (g_dragPosition == None || e.xclient.message_type != g_dragPosition || e.xclient.format != 32)
             return RootPoint::Absent;
         // Packed as x << 16 | y.
         const unsigned long packed = static_cast<unsigned long>(e.xclient.data.l[2]);
