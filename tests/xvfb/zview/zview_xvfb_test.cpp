@@ -150,8 +150,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            for (const std::string& line : viewer_.lines())
-                std::fprintf(stderr, "zview: %s\n", line.c_str());
+            viewer_.showLines("zview");
         viewer_.stop();
         server_.stop();
         std::remove(picture_.c_str());
