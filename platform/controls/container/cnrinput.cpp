@@ -49,12 +49,17 @@ void addChange(std::vector<std::pair<RECORDCORE*, ULONG>>& changes, Node* n, ULO
     changes.emplace_back(n->record(), bits);
 }
 
-// Every selected record but `except`, in no particular order.
+// Every selected record but `except`, in the order they are shown (those
+// not shown first), so that the owner hears of them in a fixed order.
 void othersSelected(Container& c, Node* except, std::vector<std::pair<RECORDCORE*, ULONG>>& out)
 {
+    std::vector<std::pair<LONG, Node*>> others;
     for (Node* s : c.model.selected())
         if (s != except)
-            addChange(out, s, CRA_SELECTED);
+            others.emplace_back(rowOf(c, s), s);
+    std::sort(others.begin(), others.end());
+    for (const auto& [row, s] : others)
+        addChange(out, s, CRA_SELECTED);
 }
 
 bool deselectAll(Container& c)
@@ -97,8 +102,6 @@ void pick(Container& c, Node* n, USHORT kc, bool fromKey)
     std::vector<std::pair<RECORDCORE*, ULONG>> gaining;  // of a range, before the target
     ULONG gain = CRA_CURSORED, drop = 0;
     bool selected = target->flRecordAttr & CRA_SELECTED;
-    if (c.model.cursor && c.model.cursor != n)
-        addChange(losing, c.model.cursor, CRA_CURSORED);
     switch (modeOf(c)) {
     case Mode::Extended:
         if (kc & KC_SHIFT) {
@@ -108,10 +111,12 @@ void pick(Container& c, Node* n, USHORT kc, bool fromKey)
                 from = rowOf(c, c.model.anchor);
             }
             LONG lo = std::min(from, to), hi = std::max(from, to);
-            for (Node* s : c.model.selected()) {
-                LONG r = rowOf(c, s);
+            std::vector<std::pair<RECORDCORE*, ULONG>> outside;
+            othersSelected(c, n, outside);
+            for (const auto& [record, bits] : outside) {
+                LONG r = rowOf(c, Node::of(record));
                 if (r < lo || r > hi)
-                    addChange(losing, s, CRA_SELECTED);
+                    addChange(losing, Node::of(record), bits);
             }
             const auto& all = rows(c);
             for (LONG r = lo; r <= hi; ++r)
@@ -138,6 +143,9 @@ void pick(Container& c, Node* n, USHORT kc, bool fromKey)
         gain |= CRA_SELECTED;
         break;
     }
+    // The old cursor is told once, with its selection if it lost that too.
+    if (c.model.cursor && c.model.cursor != n)
+        addChange(losing, c.model.cursor, CRA_CURSORED);
     if (!applyAll(c, losing, false) || !applyAll(c, gaining, true))
         return;
     if (Node* t = c.model.findInserted(target)) {
@@ -327,8 +335,8 @@ MRESULT key(Container& c, MPARAM mp1, MPARAM mp2)
     if (navigate && vk) {
         if (count == 0)
             return MRFROMLONG(TRUE);
-        if (cur < 0)
-            target = 0;
+        if (cur < 0 && vk != VK_HOME && vk != VK_END)
+            target = 0;  // no cursor yet: moves start at the first record
         target = std::clamp<LONG>(target, 0, count - 1);
         pick(c, rows(c)[static_cast<size_t>(target)], fl & (KC_SHIFT | KC_CTRL), true);
         return MRFROMLONG(TRUE);

@@ -193,6 +193,16 @@ protected:
     static void vkey(HWND c, USHORT vk, USHORT kc = 0) { liststest::vkey(c, vk, kc); }
     static void charKey(HWND c, char ch, USHORT kc = 0) { liststest::typeChar(c, ch, kc); }
 
+    // A pel of a window of the owner as drawn (window coordinates).
+    static uint32_t pelAt(HWND owner, HWND hwnd, LONG x, LONG y)
+    {
+        POINTL p{x, y};
+        WinMapWindowPoints(hwnd, owner, &p, 1);
+        auto surface = plat::TopLevelSurfaces::instance().surfaceOf(owner);
+        auto lock = plat::lockGraphics();
+        return surface->pixel(p.x, p.y);
+    }
+
     void paintAll()
     {
         QMSG q;
