@@ -177,6 +177,14 @@ public:
     // Where insertion puts the record: after which sibling, below which parent.
     RECORDINSERT& queryInsertInfo() { return insert_; }
     PRECORDCORE core() { return this; }
+    // Where one of this object's fields stands from the start of the
+    // record: a column's offStruct (offsetof is not defined for classes
+    // with fields in a base and a derived class).
+    ULONG offsetOf(const void* field) const
+    {
+        return static_cast<ULONG>(static_cast<const char*>(field) -
+                                  reinterpret_cast<const char*>(static_cast<const RECORDCORE*>(this)));
+    }
 
     // The object of class T whose core the container handed out.
     template <class T = OContainerRecord>
