@@ -82,8 +82,9 @@ public:
     OContainer& cnrFreeColumn(OContainerColumn** columns, ULONG count);
 
     // A record object of class T in storage of the container, constructed
-    // with (this, args...); null when the container refuses. The record
-    // core keeps what the container put there.
+    // with (this, args...); null when the container refuses. The
+    // constructors may fill the core's fields; its size field stays the
+    // container's.
     template <class T, class... Args>
     T* cnrNewRecord(Args&&... args);
 
@@ -208,8 +209,7 @@ T* OContainer::cnrNewRecord(Args&&... args)
     PRECORDCORE storage = cnrAllocRecord(sizeof(T));
     if (!storage)
         return nullptr;
-    RECORDCORE core{};
-    std::memcpy(&core, storage, queryCoreSize());
+    const ULONG coreSize = storage->cb;
     T* record = new (storage) T(this, std::forward<Args>(args)...);
     if (static_cast<void*>(static_cast<RECORDCORE*>(record)) != static_cast<void*>(storage)) {
         // The core must come first, or the container's pointer is not the object's.
@@ -217,6 +217,7 @@ T* OContainer::cnrNewRecord(Args&&... args)
         WinSendMsg(handle(), CM_FREERECORD, MPFROMP(give), MPFROMSHORT(1));
         return nullptr;
     }
-    static_cast<RECORDCORE&>(*record) = core;
+    // The size field is the container's, whatever the constructors did.
+    record->cb = coreSize;
     return record;
 }

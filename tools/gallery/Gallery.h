@@ -163,6 +163,12 @@ private:
     std::unique_ptr<OMenu> menu_;
 };
 
+// Gives a client control the size of the dialog it holds and shows both.
+void fitClientToDialog(OControl& client, ODialog& dialog);
+// Sizes the frame around its client and shows it active at `pos` (its
+// lower left corner on the desktop); a negative position centres it.
+void placeFrame(OFrame& frame, OWindow& client, OPoint pos);
+
 // The module that holds the gallery's resources, next to the program.
 constexpr const char* MODULE_NAME = "gallery.dll";
 

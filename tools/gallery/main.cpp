@@ -1,8 +1,11 @@
-// gallery [--message-box]
+// gallery [--message-box] | gallery --container [DIR]
 // Shows every predefined control in a dialog inside a frame with a menu and
 // prints each notification on standard output. With --message-box a message
-// box opens over it as soon as it is shown. The display is the one the
-// platform layer picks (ZL_DISPLAY).
+// box opens over it as soon as it is shown. With --container a window of
+// its own shows the container page listing DIR (the current directory when
+// none is given). The display is the one the platform layer picks
+// (ZL_DISPLAY).
+#include "tools/gallery/ContainerPage.h"
 #include "tools/gallery/Gallery.h"
 
 #include "framework/core/OApplication.h"
@@ -10,15 +13,21 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 
 int main(int argc, char** argv)
 {
     bool messageBox = false;
+    std::optional<std::string> directory;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--message-box") == 0) {
+        if (std::strcmp(argv[i], "--message-box") == 0 && !directory) {
             messageBox = true;
+        } else if (std::strcmp(argv[i], "--container") == 0 && !messageBox && !directory) {
+            directory = i + 1 < argc ? argv[++i] : ".";
         } else {
-            std::fprintf(stderr, "usage: gallery [--message-box]\n");
+            std::fprintf(stderr, "usage: gallery [--message-box] | gallery --container [DIR]\n");
             return 2;
         }
     }
@@ -27,6 +36,10 @@ int main(int argc, char** argv)
     if (!module.handle()) {
         std::fprintf(stderr, "gallery: cannot load %s\n", gallery::MODULE_NAME);
         return 1;
+    }
+    if (directory) {
+        gallery::ContainerWindow window(module, *directory, stdout);
+        return app.messageLoop();
     }
     gallery::GalleryFrame frame(module, stdout);
     if (messageBox)
