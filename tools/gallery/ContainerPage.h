@@ -25,7 +25,7 @@ namespace gallery {
 
 enum : ULONG {
     CONTAINER_DIALOG_ID = 200,
-    CONTAINER_TITLE_STRING = 2,
+    CONTAINER_TITLE_STRING = 4,
     ID_CONTAINER = 401,
     ID_VIEW_DETAIL = 411,
     ID_VIEW_NAME = 412,
