@@ -12,9 +12,9 @@
 #include "platform/api/ctl.h"
 #include "platform/api/win.h"
 #include "platform/display/display.h"
-#include "platform/graphics/pngfile.h"
 #include "support/wait.h"
 #include "support/xserver.h"
+#include "tests/xvfb/gallery/onscreen.h"
 #include "tools/gallery/Gallery.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,9 @@
 
 namespace {
 
+using galleryonx::centreOf;
+using galleryonx::Offset;
+using galleryonx::offsetOf;
 using testing_support::Geometry;
 using testing_support::geometryOf;
 using testing_support::runProgram;
@@ -37,33 +40,12 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr USHORT kFileMenu = 500;  // its pull-down has "~Save", 502
 
-// A point of the gallery's frame, from its upper left corner, rows down.
-struct Offset {
-    LONG dx = 0, dy = 0;
-};
-
 // What the gallery looks like and where its parts are, headless.
 struct Layout {
     LONG cx = 0, cy = 0;
     std::map<std::string, Offset> at;
     plat::Surface picture;
 };
-
-Offset offsetOf(HWND frame, HWND hwnd, LONG x, LONG y)
-{
-    SWP swp;
-    WinQueryWindowPos(frame, &swp);
-    POINTL p{x, y};
-    WinMapWindowPoints(hwnd, frame, &p, 1);
-    return Offset{p.x, swp.cy - 1 - p.y};
-}
-
-Offset centreOf(HWND frame, HWND hwnd)
-{
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
-    return offsetOf(frame, hwnd, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
-}
 
 bool measureGallery(Layout& layout)
 {
@@ -144,22 +126,7 @@ protected:
     }
 
     // A screenshot of the whole screen; the gallery's part of it.
-    bool screenshot(const std::string& path, plat::Surface& shown)
-    {
-        if (runProgram(ZL_BIN_DIR "/xshot", {path}) != 0)
-            return false;
-        LONG cx = 0, cy = 0;
-        std::vector<uint8_t> rgb;
-        if (!plat::readPng(path, cx, cy, rgb))
-            return false;
-        shown = plat::Surface(placed_.width, placed_.height);
-        for (LONG row = 0; row < placed_.height; ++row)
-            for (LONG x = 0; x < placed_.width; ++x) {
-                const size_t i = (static_cast<size_t>(placed_.y + row) * cx + placed_.x + x) * 3;
-                shown.row(placed_.height - 1 - row)[x] = ULONG(rgb[i]) << 16 | ULONG(rgb[i + 1]) << 8 | rgb[i + 2];
-            }
-        return true;
-    }
+    bool screenshot(const std::string& path, plat::Surface& shown) { return galleryonx::screenshot(path, placed_, shown); }
 
     testing_support::XServer server_;
     testing_support::RunningProgram gallery_;
@@ -182,10 +149,7 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
     ASSERT_TRUE(testing_support::waitUntil([&] {
         if (!screenshot(shot, shown))
             return false;
-        differ = 0;
-        for (LONG y = 0; y < layout_.cy; ++y)
-            for (LONG x = 0; x < layout_.cx; ++x)
-                differ += shown.row(y)[x] != (layout_.picture.row(y)[x] & 0xFFFFFF);
+        differ = galleryonx::pelsDiffering(shown, layout_.picture, layout_.cx, layout_.cy);
         return differ * 200 < all;
     })) << differ << " of " << all << " pels differ; the screen is in " << shot;
 
