@@ -198,20 +198,9 @@ ULONG ContainerPage::evCommand(OCommandEvent& event)
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-std::string loadContainerTitle(const OModuleHandle& module)
-{
-    char title[64] = "";
-    module.loadString(CONTAINER_TITLE_STRING, sizeof title, title);
-    return title;
-}
-
-} // namespace
-
 ContainerWindow::ContainerWindow(const OModuleHandle& module, const std::string& directory, std::FILE* out,
                                  OPoint pos)
-    : OFrame(2, nullptr, loadContainerTitle(module).c_str(),
+    : OFrame(2, nullptr, loadText(module, CONTAINER_TITLE_STRING).c_str(),
              FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST),
       log_(out)
 {

@@ -453,19 +453,15 @@ void placeFrame(OFrame& frame, OWindow& client, OPoint pos)
                     SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
 }
 
-namespace {
-
-std::string loadTitle(const OModuleHandle& module)
+std::string loadText(const OModuleHandle& module, ULONG id)
 {
-    char title[64] = "";
-    module.loadString(TITLE_STRING, sizeof title, title);
-    return title;
+    char text[64] = "";
+    module.loadString(id, sizeof text, text);
+    return text;
 }
 
-} // namespace
-
 GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos)
-    : OFrame(1, nullptr, loadTitle(module).c_str(),
+    : OFrame(1, nullptr, loadText(module, TITLE_STRING).c_str(),
              FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
 {
     client_ = std::make_unique<GalleryClient>(this, module, out);

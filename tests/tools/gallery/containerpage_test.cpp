@@ -4,6 +4,7 @@
 // build directory as gallery-container-<view>.png for a person to look at:
 //   ctest --test-dir build -R GalleryPicture
 #include "tests/tools/gallery/galleryrun.h"
+#include "tests/tools/gallery/listing.h"
 
 #include "framework/core/OApplication.h"
 #include "framework/core/OModule.h"
@@ -24,21 +25,11 @@ using ::testing::ElementsAre;
 
 namespace {
 
-void writeBytes(const std::string& path, size_t n)
-{
-    std::ofstream(path) << std::string(n, 'x');
-}
-
 class ContainerPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        writeBytes(dir / "big.dat", 5000);
-        writeBytes(dir / "small.txt", 10);
-        writeBytes(dir / "middle.tex", 300);
-        std::filesystem::create_directory(dir / "fonts");
-        writeBytes(dir / "fonts/a.tfm", 1);
-        writeBytes(dir / "fonts/b.tfm", 2);
+        gallerytest::writeListing(dir);
         app = std::make_unique<OApplication>();
         module = std::make_unique<OModule>(ZL_BIN_DIR "/gallery.dll");
         ASSERT_NE(module->handle(), 0u);

@@ -14,14 +14,13 @@
 #include "support/files.h"
 #include "support/wait.h"
 #include "support/xserver.h"
+#include "tests/tools/gallery/listing.h"
 #include "tests/xvfb/gallery/onscreen.h"
 #include "tools/gallery/ContainerPage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,11 +43,6 @@ struct Layout {
     plat::Surface first;  // as it opens
     std::vector<Step> steps;
 };
-
-void writeBytes(const std::string& path, size_t n)
-{
-    std::ofstream(path) << std::string(n, 'x');
-}
 
 bool measureContainer(const std::string& directory, Layout& layout)
 {
@@ -97,23 +91,13 @@ class ContainerOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        writeBytes(dir_ / "big.dat", 5000);
-        writeBytes(dir_ / "small.txt", 10);
-        writeBytes(dir_ / "middle.tex", 300);
-        std::filesystem::create_directory(dir_ / "fonts");
-        writeBytes(dir_ / "fonts/a.tfm", 1);
+        gallerytest::writeListing(dir_);
         if (!server_.start(kScreenWidth, kScreenHeight))
             GTEST_SKIP() << "no X server (Xvfb) could be started";
         ASSERT_TRUE(measureContainer(dir_.path, layout_));
         ASSERT_TRUE(gallery_.start(ZL_BIN_DIR "/gallery", {"--container", dir_.path},
                                    {"ZL_DISPLAY=native", "DISPLAY=" + server_.display()}));
-        std::string found;
-        ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Container$"},
-                             &found),
-                  0);
-        window_ = found.substr(0, found.find('\n'));
-        ASSERT_FALSE(window_.empty());
-        ASSERT_TRUE(testing_support::geometryOf(window_, placed_));
+        ASSERT_TRUE(galleryonx::findShownWindow("Container", window_, placed_));
     }
 
     void TearDown() override
@@ -131,19 +115,11 @@ protected:
                                       std::to_string(placed_.y + o.dy), "click", "1"});
     }
 
-    // Waits until the screen shows `expected`, bar a few pels; the last
-    // screenshot stays in `path`.
     void expectShown(const plat::Surface& expected, const std::string& path)
     {
-        plat::Surface shown;
         size_t differ = 0;
-        const size_t all = static_cast<size_t>(layout_.cx) * layout_.cy;
-        EXPECT_TRUE(testing_support::waitUntil([&] {
-            if (!galleryonx::screenshot(path, placed_, shown))
-                return false;
-            differ = galleryonx::pelsDiffering(shown, expected, layout_.cx, layout_.cy);
-            return differ * 200 < all;
-        })) << differ << " of " << all << " pels differ; the screen is in " << path;
+        EXPECT_TRUE(galleryonx::waitUntilShown(path, placed_, expected, layout_.cx, layout_.cy, differ))
+            << differ << " pels differ; the screen is in " << path;
     }
 
     static constexpr int kScreenWidth = 1024;

@@ -91,13 +91,7 @@ protected:
             GTEST_SKIP() << "no X server (Xvfb) could be started";
         ASSERT_TRUE(measureGallery(layout_));
         ASSERT_TRUE(gallery_.start(ZL_BIN_DIR "/gallery", {}, {"ZL_DISPLAY=native", "DISPLAY=" + server_.display()}));
-        std::string found;
-        ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gallery$"},
-                             &found),
-                  0);
-        window_ = found.substr(0, found.find('\n'));
-        ASSERT_FALSE(window_.empty());
-        ASSERT_TRUE(geometryOf(window_, placed_));
+        ASSERT_TRUE(galleryonx::findShownWindow("Gallery", window_, placed_));
     }
 
     void TearDown() override
@@ -143,15 +137,9 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
     // It looks as the headless gallery does, once it has painted; the
     // blinking cursor aside.
     const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery.png";
-    plat::Surface shown;
     size_t differ = 0;
-    const size_t all = static_cast<size_t>(layout_.cx) * layout_.cy;
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        if (!screenshot(shot, shown))
-            return false;
-        differ = galleryonx::pelsDiffering(shown, layout_.picture, layout_.cx, layout_.cy);
-        return differ * 200 < all;
-    })) << differ << " of " << all << " pels differ; the screen is in " << shot;
+    ASSERT_TRUE(galleryonx::waitUntilShown(shot, placed_, layout_.picture, layout_.cx, layout_.cy, differ))
+        << differ << " pels differ; the screen is in " << shot;
 
     ASSERT_EQ(at("ok", {"click", "1"}), 0);
     EXPECT_TRUE(gallery_.waitForLine("WM_COMMAND id=201 src=pushbutton"));
