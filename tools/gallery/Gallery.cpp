@@ -49,6 +49,14 @@ constexpr CodeName kNotifications[] = {
     {WC_SPINBUTTON & 0xFFFF, SPBN_CHANGE, "SPBN_CHANGE"},
     {WC_SPINBUTTON & 0xFFFF, SPBN_SETFOCUS, "SPBN_SETFOCUS"},
     {WC_SPINBUTTON & 0xFFFF, SPBN_KILLFOCUS, "SPBN_KILLFOCUS"},
+    {WC_CONTAINER & 0xFFFF, CN_ENTER, "CN_ENTER"},
+    {WC_CONTAINER & 0xFFFF, CN_EMPHASIS, "CN_EMPHASIS"},
+    {WC_CONTAINER & 0xFFFF, CN_SETFOCUS, "CN_SETFOCUS"},
+    {WC_CONTAINER & 0xFFFF, CN_KILLFOCUS, "CN_KILLFOCUS"},
+    {WC_CONTAINER & 0xFFFF, CN_SCROLL, "CN_SCROLL"},
+    {WC_CONTAINER & 0xFFFF, CN_EXPANDTREE, "CN_EXPANDTREE"},
+    {WC_CONTAINER & 0xFFFF, CN_COLLAPSETREE, "CN_COLLAPSETREE"},
+    {WC_CONTAINER & 0xFFFF, CN_CONTEXTMENU, "CN_CONTEXTMENU"},
 };
 
 const char* notificationName(ULONG classNumber, USHORT code)
@@ -94,6 +102,25 @@ std::string hex(USHORT value)
     return text;
 }
 
+// The record a container notification names, as " record=<text>" (its
+// pszIcon, which every record core has); empty when it names none.
+std::string containerRecord(USHORT code, MPARAM mp2)
+{
+    PRECORDCORE record = nullptr;
+    if (code == CN_EMPHASIS)
+        record = static_cast<NOTIFYRECORDEMPHASIS*>(PVOIDFROMMP(mp2))->pRecord;
+    else if (code == CN_ENTER)
+        record = static_cast<NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2))->pRecord;
+    else if (code == CN_EXPANDTREE || code == CN_COLLAPSETREE)
+        record = static_cast<PRECORDCORE>(PVOIDFROMMP(mp2));
+    if (!record || !record->pszIcon)
+        return std::string();
+    std::string line = std::string(" record=") + record->pszIcon;
+    if (code == CN_EMPHASIS)
+        line += " mask=" + hex(static_cast<USHORT>(static_cast<NOTIFYRECORDEMPHASIS*>(PVOIDFROMMP(mp2))->fEmphasisMask));
+    return line;
+}
+
 } // namespace
 
 std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -113,7 +140,8 @@ std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp
         if (control && WinQueryClassName(control, sizeof className, className) > 0 &&
             OControlNotification::parseClassNumber(className, &number))
             name = notificationName(number, code);
-        return "WM_CONTROL id=" + id + " code=" + (name ? std::string(name) : hex(code));
+        std::string more = name && number == (WC_CONTAINER & 0xFFFF) ? containerRecord(code, mp2) : std::string();
+        return "WM_CONTROL id=" + id + " code=" + (name ? std::string(name) : hex(code)) + more;
     }
     case WM_VSCROLL:
     case WM_HSCROLL: {
@@ -297,14 +325,8 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
     : OControl(FID_CLIENT, frame), module_(module), log_(out), out_(out)
 {
     dialog_ = std::make_unique<GalleryDialog>(this, module);
-    addControl(dialog_.get());
     buildBars();
-    ORect rect;
-    dialog_->queryWindowRect(rect);
-    arrangeControls(0);
-    show();
-    setWindowSizeToClient(OSize(rect.width(), rect.height()));
-    dialog_->show();
+    fitClientToDialog(*this, *dialog_);
     OCommandEventHandler::handleEventsFor(this);
     OUserEventHandler::handleEventsFor(this);
     log_.handleEventsFor(this);
@@ -407,34 +429,46 @@ ULONG GalleryClient::evUser(const OMsg& msg)
 // ---------------------------------------------------------------------------
 // The frame.
 
-namespace {
-
-std::string loadTitle(const OModuleHandle& module)
+void fitClientToDialog(OControl& client, ODialog& dialog)
 {
-    char title[64] = "";
-    module.loadString(TITLE_STRING, sizeof title, title);
-    return title;
+    client.addControl(&dialog);
+    ORect rect;
+    dialog.queryWindowRect(rect);
+    client.arrangeControls(0);
+    client.show();
+    client.setWindowSizeToClient(OSize(rect.width(), rect.height()));
+    dialog.show();
 }
 
-} // namespace
+void placeFrame(OFrame& frame, OWindow& client, OPoint pos)
+{
+    ORect clientRect;
+    client.queryWindowRect(clientRect);
+    OSize size(clientRect.width(), clientRect.height());
+    frame.calcWindowSizeFromClient(size);
+    if (pos.x < 0 || pos.y < 0)
+        pos = OPoint((WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - size.cx) / 2,
+                     (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - size.cy) / 2);
+    WinSetWindowPos(frame.handle(), HWND_TOP, pos.x, pos.y, size.cx, size.cy,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+}
+
+std::string loadText(const OModuleHandle& module, ULONG id)
+{
+    char text[64] = "";
+    module.loadString(id, sizeof text, text);
+    return text;
+}
 
 GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos)
-    : OFrame(1, nullptr, loadTitle(module).c_str(),
+    : OFrame(1, nullptr, loadText(module, TITLE_STRING).c_str(),
              FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
 {
     client_ = std::make_unique<GalleryClient>(this, module, out);
     menu_ = std::make_unique<OMenu>(FID_MENU, this, MENU_ID, module);
     client_->setMenu(menu_.get());
-    ORect clientRect;
-    client_->queryWindowRect(clientRect);
-    OSize size(clientRect.width(), clientRect.height());
-    calcWindowSizeFromClient(size);
-    if (pos.x < 0 || pos.y < 0)
-        pos = OPoint((WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - size.cx) / 2,
-                     (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - size.cy) / 2);
     menu_->show();
-    WinSetWindowPos(handle(), HWND_TOP, pos.x, pos.y, size.cx, size.cy,
-                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+    placeFrame(*this, *client_, pos);
 }
 
 GalleryFrame::~GalleryFrame()

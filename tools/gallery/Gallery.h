@@ -195,6 +195,15 @@ private:
     std::unique_ptr<OMenu> menu_;
 };
 
+// Gives a client control the size of the dialog it holds and shows both.
+void fitClientToDialog(OControl& client, ODialog& dialog);
+// Sizes the frame around its client and shows it active at `pos` (its
+// lower left corner on the desktop); a negative position centres it.
+void placeFrame(OFrame& frame, OWindow& client, OPoint pos);
+// A string of the gallery's module (at most 63 characters; empty when
+// missing).
+std::string loadText(const OModuleHandle& module, ULONG id);
+
 // The module that holds the gallery's resources, next to the program.
 constexpr const char* MODULE_NAME = "gallery.dll";
 

@@ -187,6 +187,20 @@ TEST(Compiler, ExpressionsCombineNamesDefinesAndNumbers)
     EXPECT_EQ(frame.presParams.at(0).value, word(0xFFFFFFFF));
 }
 
+TEST(Compiler, ContainerStylesHaveTheirValues)
+{
+    zrc::CompileResult r;
+    ASSERT_TRUE(zrc::compileText("dialog 1 \"\" at 0, 0 size 100, 100 {\n"
+                                 "  control WC_CONTAINER 10 \"\" at 0, 0 size 90, 90 style CCS_EXTENDSEL | CCS_MULTIPLESEL |"
+                                 " CCS_SINGLESEL | CCS_AUTOPOSITION | CCS_VERIFYPOINTERS | CCS_READONLY | CCS_MINIRECORDCORE\n"
+                                 "}",
+                                 "cnr.rc", kDataDir, r))
+        << r.error;
+    const auto& items = r.contents.dialogs.at(1).controls;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].style & 0xFFFF, 0x7Fu);
+}
+
 TEST(Compiler, CommandLineReportsFaultsAndWritesNothing)
 {
     std::string dir = ::testing::TempDir();
