@@ -5,6 +5,7 @@
 #include "platform/api/dos.h"
 #include "platform/api/dosipc.h"
 #include "platform/api/dosproc.h"
+#include "platform/api/dev.h"
 #include "platform/api/win.h"
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
@@ -12,3 +13,4 @@
 #include "platform/api/dosfile.h"
 #include "platform/api/profile.h"
 #include "platform/api/filedlg.h"
+#include "platform/api/spooler.h"
