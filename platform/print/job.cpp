@@ -193,7 +193,25 @@ bool Job::sendToServer()
         if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE)
             return false;
     }
-    return true;
+    // The server takes documents for a job it has already given up without
+    // complaint: such a job has failed.
+    const int state = jobState();
+    return state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED;
+}
+
+int Job::jobState() const
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id_);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t* response = cupsDoRequest(server_->get(), request, "/");
+    int state = IPP_JSTATE_ABORTED;  // no answer: nothing is known to print
+    if (ipp_attribute_t* a = response ? ippFindAttribute(response, "job-state", IPP_TAG_ENUM) : nullptr)
+        state = ippGetInteger(a, 0);
+    ippDelete(response);
+    return state;
 }
 
 bool Job::writeFile()

@@ -67,6 +67,7 @@ public:
 
 private:
     bool sendToServer();
+    int jobState() const;  // the server's job-state, IPP_JSTATE_ABORTED when it does not say
     bool writeFile();
 
     std::string queue_;

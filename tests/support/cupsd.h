@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -181,8 +182,22 @@ private:
 
     bool start(const std::string& binary)
     {
-        pid_ = spawnProgram(binary, {"-f", "-c", root_ + "/etc/cupsd.conf", "-s", root_ + "/etc/cups-files.conf"},
-                            -1, false);
+        // The server goes with the test program, however that ends; it
+        // keeps none of the program's output open.
+        const std::string conf = root_ + "/etc/cupsd.conf", files = root_ + "/etc/cups-files.conf";
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(binary.c_str(), binary.c_str(), "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
+            _exit(127);
+        }
         if (pid_ <= 0) {
             pid_ = 0;
             return false;
