@@ -11,12 +11,14 @@
 
 #include "app/LanguageEntry.h"
 #include "app/ToolConfig.h"
+#include "framework/services/OSession.h"
 
-class OSession;
+#include <initializer_list>
+#include <string>
 
-// The engine's argument string lives in a buffer of this size; the session
-// runner accepts the same length.
-constexpr size_t ENGINE_ARGUMENTS_SIZE = 1024;
+// The engine's argument string lives in a buffer of the length the session
+// runner accepts: room for every path of it at the longest the system allows.
+constexpr size_t ENGINE_ARGUMENTS_SIZE = OSession::ARGUMENTS_SIZE;
 
 // The output list as a build sees it. The session runner's own lines reach
 // the same list through the runner's notifications.
@@ -29,6 +31,11 @@ public:
     virtual void showLastLine() = 0;
     // True when the run was stopped: whatever it dumped is not installed.
     virtual bool runWasStopped() const { return false; }
+    // A text of the language module's message table (ToolTexts.h).
+    virtual std::string message(ULONG id) const = 0;
+
+    // Adds the message with its values filled in.
+    void report(ULONG id, std::initializer_list<std::string> values = {});
 };
 
 struct BuildRequest {
@@ -39,9 +46,19 @@ struct BuildRequest {
     const char* formatName;            // as typed; upper case stays
 };
 
+enum class EngineArguments {
+    Composed,
+    TooLong,     // the string does not fit
+    QuotedPath,  // a path holds a double quote, which the string cannot carry
+};
+
 // "-i -r [-a A ]-pf R/vordax/bin -pt R/fonts/tfm -pi .;R/tex/generic/hyphen;R/tex;R/vordax/bin latex.ltx \dump"
-// answerFile null leaves -a out. False when the string does not fit.
-bool composeEngineArguments(const char* root, const char* answerFile, char (&args)[ENGINE_ARGUMENTS_SIZE]);
+// answerFile null leaves -a out. The session runner splits the string at
+// blanks and keeps double-quoted parts whole: a value that holds a blank is
+// quoted (the -pi list as one), so the string is exactly the one above when
+// no path holds a blank.
+EngineArguments composeEngineArguments(const char* root, const char* answerFile,
+                                       char (&args)[ENGINE_ARGUMENTS_SIZE]);
 
 // The answer file exists afterwards, or could not be made: a missing one is
 // created with nine empty lines; an existing one is used as it is.
@@ -53,9 +70,12 @@ bool ensureAnswerFile(const char* path);
 // (it would leave the directory) and when not even one character fits.
 bool formatTargetPath(const char* root, const char* formatName, char (&target)[TOOL_PATH_SIZE]);
 
-// Moves the dumped format to its place (replacing an older one in one step)
-// and lists both paths. When that fails the new format stays where it was
-// dumped and the output says so. True when the format was installed.
+// Moves the dumped format to its place and lists both paths. An older format
+// stays whole until the new one replaces it in one step: by rename, or, when
+// the work directory is on another file system, by a copy beside the target
+// that is synced and then renamed over it. When that fails the new format
+// stays where it was dumped and the output says so. True when the format was
+// installed.
 bool installFormat(const char* source, const char* target, BuildOutput& out);
 
 // The whole job: returns the engine's result code, or -1 when the engine did

@@ -9,6 +9,7 @@
 #include "platform/api/ctl.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -28,9 +29,13 @@ std::vector<std::string> FormatDialog::itemsOf(HWND list)
     std::vector<std::string> out;
     LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
     for (LONG i = 0; i < n; ++i) {
-        char buf[512] = {};
-        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buf), MPFROMP(buf));
-        out.emplace_back(buf);
+        // Lines with long paths are long: each is read whole.
+        USHORT length = SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), nullptr));
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, text.size() > 0xFFFF ? 0xFFFF : text.size()),
+                   MPFROMP(text.data()));
+        text.resize(std::strlen(text.c_str()));
+        out.push_back(std::move(text));
     }
     return out;
 }

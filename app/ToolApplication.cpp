@@ -3,8 +3,10 @@
 #include "app/ToolContext.h"
 #include "app/ToolClient.h"
 #include "app/ToolFrame.h"
+#include "app/ToolTexts.h"
 #include "framework/core/OModule.h"
 #include "framework/services/OHelp.h"
+#include "platform/api/ctl.h"
 #include "platform/api/dos.h"
 
 #include <cstdio>
@@ -46,8 +48,16 @@ const char* ToolApplication::helpFileName(bool english)
 ToolApplication::ToolApplication(int argc, char** argv, ULONG frameId) : OApplication(argc, argv)
 {
     char dir[PATH_SIZE] = {};
-    queryStartupPath2(sizeof dir, dir);
     const bool english = englishRequested(argc, argv);
+    if (!queryStartupPath2(sizeof dir, dir)) {
+        // Every file of the program lies in its directory, and no other
+        // directory stands in for it. No module can be loaded to say so:
+        // this is the one text the program carries.
+        std::fprintf(stderr, "%s\n", unknownDirectoryText(english));
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, unknownDirectoryText(english), unknownDirectoryTitle(), 0,
+                      MB_OK | MB_ERROR | MB_MOVEABLE);
+        return;
+    }
 
     char path[PATH_SIZE];
     joinPath(path, dir, moduleFileName(english));
@@ -107,7 +117,9 @@ void ToolApplication::run()
 int runTool(int argc, char** argv)
 {
     auto* application = new ToolApplication(argc, argv, 1);
-    application->run();
+    const bool ready = application->isReady();
+    if (ready)
+        application->run();
     delete application;
-    return 0;
+    return ready ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 
 #include "framework/core/OApplication.h"
 
+#include <climits>
+
 class OHelp;
 class OModule;
 class ToolFrame;
@@ -11,7 +13,7 @@ class ToolFrame;
 class ToolApplication : public OApplication {
 public:
     static constexpr size_t TITLE_SIZE = 256;
-    static constexpr size_t PATH_SIZE = 256;
+    static constexpr size_t PATH_SIZE = PATH_MAX;
 
     ToolApplication(int argc, char** argv, ULONG frameId);
     ~ToolApplication() override;
@@ -20,6 +22,9 @@ public:
 
     // Dispatches until the first WM_QUIT that finds quitting permitted.
     void run();
+    // False when the program's directory is unknown: then nothing was made
+    // but the report of it, and the program ends at once.
+    bool isReady() const { return frame != nullptr; }
 
     // "-044" as a whole argument after the program name selects English.
     static bool englishRequested(int argc, char** argv);
@@ -39,5 +44,6 @@ private:
     char title[TITLE_SIZE] = {};
 };
 
-// The whole program: build, run and take down the application. Returns 0.
+// The whole program: build, run and take down the application. Returns 0,
+// or 1 when the program's directory is unknown.
 int runTool(int argc, char** argv);

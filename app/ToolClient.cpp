@@ -55,6 +55,9 @@ ToolClient::ToolClient(ULONG id, OWindow* parent, ToolContext ctx) : OControl(id
     OCommandEventHandler::handleEventsFor(this);
     OUserEventHandler::handleEventsFor(this);
 
+    // Reading zelmar.cfg is the first job: the job controls wait for its
+    // UM_JOB_DONE like that of any other.
+    dialog->enableJobControls(FALSE);
     auto* worker = new WorkerThread(&context);
     if (worker->start() != 0)
         workerGone = true;

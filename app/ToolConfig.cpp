@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -98,11 +99,19 @@ bool readToolConfig(const char* path, const std::function<void(const ConfigLine&
     FILE* file = std::fopen(path, "r");
     if (!file)
         return false;
+    bool read = readToolConfig(file, onLine);
+    std::fclose(file);
+    return read;
+}
+
+bool readToolConfig(std::FILE* file, const std::function<void(const ConfigLine&)>& onLine)
+{
     char buffer[256];
     bool continuation = false;  // the previous piece was cut before its line end
-    while (!std::feof(file)) {
-        buffer[0] = '\0';
-        if (!std::fgets(buffer, sizeof buffer, file) || buffer[0] == '\0')
+    // fgets fails at the end and on a read error alike; either ends the
+    // reading (an error repeats for ever).
+    while (std::fgets(buffer, sizeof buffer, file)) {
+        if (buffer[0] == '\0')
             continue;
         size_t length = std::strlen(buffer);
         bool ended = buffer[length - 1] == '\n';
@@ -116,16 +125,45 @@ bool readToolConfig(const char* path, const std::function<void(const ConfigLine&
         parseConfigLine(buffer, line);
         onLine(line);
     }
-    std::fclose(file);
-    return true;
+    return !std::ferror(file);
 }
+
+namespace {
+
+// The lines of the file that get a row, or none when it cannot be read whole.
+template <typename Source>
+std::vector<ConfigLine> rowsOf(Source source)
+{
+    std::vector<ConfigLine> rows;
+    bool read = readToolConfig(source, [&](const ConfigLine& line) {
+        if (rows.size() < LanguageTable::LANGUAGE_ROWS)
+            rows.push_back(line);
+    });
+    if (!read)
+        rows.clear();
+    return rows;
+}
+
+void fill(const std::vector<ConfigLine>& rows, LanguageTable& table,
+          const std::function<void(const char* language, bool preselect)>& addItem)
+{
+    for (const ConfigLine& line : rows) {
+        if (!table.add(line.language, line.patternFile, line.datName))
+            return;
+        addItem(line.language, std::strcmp(line.language, PRESELECTED_LANGUAGE) == 0);
+    }
+}
+
+} // namespace
 
 void loadLanguages(const char* path, LanguageTable& table,
                    const std::function<void(const char* language, bool preselect)>& addItem)
 {
-    readToolConfig(path, [&](const ConfigLine& line) {
-        if (!table.add(line.language, line.patternFile, line.datName))
-            return;
-        addItem(line.language, std::strcmp(line.language, PRESELECTED_LANGUAGE) == 0);
-    });
+    fill(rowsOf(path), table, addItem);
+}
+
+void loadLanguages(std::FILE* file, LanguageTable& table,
+                   const std::function<void(const char* language, bool preselect)>& addItem)
+{
+    fill(rowsOf(file), table, addItem);
 }

@@ -10,11 +10,14 @@
 
 #include "app/LanguageEntry.h"
 
+#include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 
-// Every path of the tool lives in a buffer of this size (at most 255 characters).
-constexpr size_t TOOL_PATH_SIZE = 256;
+// Every path of the tool lives in a buffer of this size: what the system
+// allows for a path.
+constexpr size_t TOOL_PATH_SIZE = PATH_MAX;
 
 // Field limits of zelmar.cfg; longer fields are cut to these lengths.
 constexpr size_t LANGUAGE_NAME_MAX = 35;
@@ -57,12 +60,17 @@ bool configFilePath(const char* programDir, char (&path)[TOOL_PATH_SIZE]);
 
 // Reads the file in pieces of at most 255 characters (a longer line yields
 // several pieces) and calls onLine for each piece, blank lines included.
-// False when the file does not open.
+// False when the file does not open, or when reading it fails (a directory,
+// an I/O error): the reading ends there.
 bool readToolConfig(const char* path, const std::function<void(const ConfigLine&)>& onLine);
+bool readToolConfig(std::FILE* file, const std::function<void(const ConfigLine&)>& onLine);
 
 // Fills the table from the file and hands every language that got a row to
 // addItem, together with whether the default list should select it. Lines
 // beyond the table's capacity are neither stored nor listed, so every list
-// item has its row.
+// item has its row. A file that cannot be read to its end gives nothing at
+// all, never a part of it.
 void loadLanguages(const char* path, LanguageTable& table,
+                   const std::function<void(const char* language, bool preselect)>& addItem);
+void loadLanguages(std::FILE* file, LanguageTable& table,
                    const std::function<void(const char* language, bool preselect)>& addItem);

@@ -2,24 +2,31 @@
 
 #include "app/FormatDialog.h"
 #include "app/ToolClient.h"
+#include "app/ToolTexts.h"
 #include "framework/controls/OListbox.h"
 #include "framework/core/OApplication.h"
 #include "platform/api/ctl.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 
 namespace {
+
+// Lines dropped from the front of a full output list at a time.
+constexpr LONG DROPPED_LINES = 1024;
 
 LONG itemCount(HWND list)
 {
     return LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
 }
 
-// Appends at the index the list reports as its item count.
-void appendItem(HWND list, const char* text)
+// Appends at the index the list reports as its item count; false when the
+// list refuses the item.
+bool appendItem(HWND list, const char* text)
 {
     LONG count = itemCount(list);
-    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(count), MPFROMP(text));
+    SHORT at = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(count), MPFROMP(text))));
+    return at != LIT_MEMERROR && at != LIT_ERROR;
 }
 
 LONG selection(OListbox* list)
@@ -129,17 +136,20 @@ void WorkerWindow::buildFormat(OListbox* defaultList, OListbox* secondList)
 
 void WorkerWindow::reportOutcome(BuildOutput& out, LONG result, bool started, bool stopped)
 {
-    char line[120];
     if (stopped)
-        std::snprintf(line, sizeof line, "Zelmar: tex.exe was stopped; no format was installed.");
+        out.report(IDMSG_ENGINE_STOPPED);
     else if (!started)
-        std::snprintf(line, sizeof line, "Zelmar: tex.exe could not be started; no format was installed.");
+        out.report(IDMSG_ENGINE_NOT_STARTED);
     else if (result != 0)
-        std::snprintf(line, sizeof line, "Zelmar: tex.exe ended with result code %d; no format was installed.",
-                      static_cast<int>(result));
-    else
-        return;
-    out.addLine(line);
+        out.report(IDMSG_ENGINE_FAILED, {std::to_string(result)});
+}
+
+std::string WorkerWindow::message(ULONG id) const
+{
+    char text[1024] = {};
+    HMODULE module = context ? context->moduleHandle().handle() : 0;
+    LONG n = WinLoadMessage(OApplication::applicationAnchorBlock(), module, id, sizeof text, text);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
 }
 
 ULONG WorkerWindow::sessNotify(ULONG code, const char* text, ULONG)
@@ -182,7 +192,20 @@ void WorkerWindow::clearLines()
 
 void WorkerWindow::addLine(const char* text)
 {
-    appendItem(outputListHandle(), text);
+    // A full list refuses the line: the oldest lines make room, so that the
+    // last lines of a run, which say how it ended, are always there. They go
+    // many at a time, with one repaint for all of them.
+    HWND list = outputListHandle();
+    if (appendItem(list, text))
+        return;
+    LONG dropped = std::min(itemCount(list), DROPPED_LINES);
+    if (dropped <= 0)
+        return;
+    WinEnableWindowUpdate(list, FALSE);
+    for (LONG i = 0; i < dropped; ++i)
+        WinSendMsg(list, LM_DELETEITEM, MPFROMSHORT(0), nullptr);
+    WinEnableWindowUpdate(list, TRUE);
+    appendItem(list, text);
 }
 
 void WorkerWindow::showLastLine()

@@ -42,6 +42,7 @@ private:
     void addLine(const char* text) override;
     void showLastLine() override;
     bool runWasStopped() const override { return runStopped; }
+    std::string message(ULONG id) const override;
 
     ToolContext* context;
     LanguageTable table;

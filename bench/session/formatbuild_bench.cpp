@@ -33,6 +33,7 @@ public:
     void clearLines() override {}
     void addLine(const char*) override { ++lines; }
     void showLastLine() override {}
+    std::string message(ULONG) const override { return "Zelmar"; }
     long lines = 0;
 };
 

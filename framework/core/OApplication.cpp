@@ -2,7 +2,9 @@
 
 #include "platform/api/win.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,15 +129,24 @@ ULONG OApplication::queryStartupPath2(LONG size, char* buffer) const
 
 bool OApplication::deriveStartupPath(const char* programPath, char* out, size_t size)
 {
+    // Links are resolved however the program was started, so that it finds
+    // its files beside the program file and not beside a link to it.
     std::string path;
     if (programPath && std::strchr(programPath, '/')) {
-        // A relative path is made absolute now: the program later runs
-        // other programs in other working directories with paths built
-        // from this one.
-        std::error_code ec;
-        path = std::filesystem::absolute(programPath, ec).lexically_normal().string();
-        if (ec)
+        char resolved[PATH_MAX];
+        if (realpath(programPath, resolved)) {
+            path = resolved;
+        } else if (errno == ENOENT) {
+            // A relative path is made absolute now: the program later runs
+            // other programs in other working directories with paths built
+            // from this one.
+            std::error_code ec;
+            path = std::filesystem::absolute(programPath, ec).lexically_normal().string();
+            if (ec)
+                return false;
+        } else {
             return false;
+        }
     } else {
         char exe[PATH_MAX];
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
@@ -144,6 +155,8 @@ bool OApplication::deriveStartupPath(const char* programPath, char* out, size_t 
         path.assign(exe, static_cast<size_t>(n));
     }
     size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
     path.resize(slash == 0 ? 1 : slash);
     if (!out || path.size() >= size)
         return false;  // refused rather than cut

@@ -7,12 +7,14 @@
 #include "framework/core/OMsgQueue.h"
 #include "platform/api/base.h"
 
+#include <climits>
 #include <cstddef>
 
 class OApplication : public OAnchorBlock {
 public:
     static constexpr LONG QUEUE_SIZE = 64;
-    static constexpr size_t STARTUP_PATH_SIZE = 128;
+    // The program's directory takes what the system allows for a path.
+    static constexpr size_t STARTUP_PATH_SIZE = PATH_MAX;
 
     OApplication();
     // Derives the program's directory from the first argument.
@@ -55,10 +57,12 @@ public:
     LONG queryArgc() const { return argc_; }
     char** queryArgv() const { return argv_; }
 
-    // The directory of the program file: cut at the last '/' of its path
-    // as started, or of /proc/self/exe for a bare name. A program in the
-    // root directory gives "/". False, with `out` untouched, when the
-    // directory is unknown or does not fit into `size` bytes.
+    // The directory of the program file, its symbolic links resolved: of
+    // its path as started, or of /proc/self/exe for a bare name. A path
+    // that names no file (a program run in process by another) is taken as
+    // written, made absolute. A program in the root directory gives "/".
+    // False, with `out` untouched, when the directory is unknown or does
+    // not fit into `size` bytes.
     static bool deriveStartupPath(const char* programPath, char* out, size_t size);
 
     static OApplication* pApplication;

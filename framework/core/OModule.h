@@ -4,6 +4,9 @@
 
 #include "platform/api/base.h"
 
+#include <climits>
+#include <cstddef>
+
 class OModuleHandle {
 public:
     constexpr OModuleHandle(HMODULE hmod = 0) : hmod_(hmod) {}
@@ -21,7 +24,8 @@ protected:
 
 class OModule : public OModuleHandle {
 public:
-    static constexpr size_t NAME_SIZE = 128;
+    // A module's path takes what the system allows for a path.
+    static constexpr size_t NAME_SIZE = PATH_MAX;
 
     // A null, empty or too long name loads nothing; a failed load leaves
     // handle 0, so callers test the handle.

@@ -9,6 +9,7 @@
 #include "platform/api/dosproc.h"
 
 #include <atomic>
+#include <climits>
 #include <cstddef>
 
 class OMutexSem;
@@ -23,11 +24,15 @@ public:
     static constexpr ULONG SESS_TEXT = 6;     // one line of text, without line end
     static constexpr ULONG SESS_RESET = 7;    // a run begins; forget earlier output
 
-    // Field sizes; every setter refuses a string that does not fit.
-    static constexpr size_t ARGUMENTS_SIZE = 1024;
+    // Field sizes; every setter refuses a string that does not fit. The
+    // program and the working directory are paths and take what the system
+    // allows for one; the argument string takes eight such paths with their
+    // options.
+    static constexpr size_t PATH_SIZE = PATH_MAX;
+    static constexpr size_t ARGUMENTS_SIZE = 8 * PATH_MAX;
     static constexpr size_t ENVIRONMENT_SIZE = 512;
     static constexpr size_t ENVIRONMENT_MAX = 508;
-    static constexpr size_t PATH_SIZE = 128;
+    static constexpr size_t QUEUE_NAME_SIZE = 128;
     static constexpr size_t DELETE_LIST_SIZE = 512;
     static constexpr size_t LINE_SIZE = 256;
     static constexpr ULONG CHUNK_SIZE = 31;
@@ -94,7 +99,7 @@ private:
     HQUEUE termQueue = 0;
     HFILE pipeRead = 0;
     HFILE pipeWrite = 0;
-    char queueName[PATH_SIZE] = {};
+    char queueName[QUEUE_NAME_SIZE] = {};
     char lineBuffer[LINE_SIZE] = {};
     ULONG lineStart = 0;
     ULONG pendingLength = 0;

@@ -279,6 +279,9 @@ constexpr LONG SV_CXICON = 38;
 constexpr LONG SV_CYICON = 39;
 constexpr LONG SV_CXPOINTER = 40;
 constexpr LONG SV_CYPOINTER = 41;
+// How far the pointer moves with button 2 held before WM_BEGINDRAG.
+constexpr LONG SV_CXMOTIONSTART = 42;
+constexpr LONG SV_CYMOTIONSTART = 43;
 
 // ---------------------------------------------------------------------------
 // Presentation parameters.

@@ -1,31 +1,31 @@
 #include "platform/controls/cliptext.h"
 
-#include <mutex>
+#include "platform/api/clipboard.h"
+#include "platform/api/win.h"
 
 namespace plat::controls {
 
-namespace {
-
-std::mutex g_mutex;
-std::string g_text;
-bool g_hasText = false;
-
-} // namespace
-
-void setClipboardText(const std::string& text)
+bool setClipboardText(HWND hwnd, const std::string& text)
 {
-    std::lock_guard lk(g_mutex);
-    g_text = text;
-    g_hasText = true;
+    HAB hab = WinQueryAnchorBlock(hwnd);
+    if (!WinOpenClipbrd(hab))
+        return false;
+    WinEmptyClipbrd(hab);
+    BOOL ok = WinSetClipbrdData(hab, reinterpret_cast<ULONG_PTR>(text.c_str()), CF_TEXT, CFI_POINTER);
+    WinCloseClipbrd(hab);
+    return ok != FALSE;
 }
 
-bool queryClipboardText(std::string& text)
+bool queryClipboardText(HWND hwnd, std::string& text)
 {
-    std::lock_guard lk(g_mutex);
-    if (!g_hasText)
+    HAB hab = WinQueryAnchorBlock(hwnd);
+    if (!WinOpenClipbrd(hab))
         return false;
-    text = g_text;
-    return true;
+    const char* clip = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
+    if (clip)
+        text = clip;
+    WinCloseClipbrd(hab);
+    return clip != nullptr;
 }
 
 } // namespace plat::controls

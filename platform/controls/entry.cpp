@@ -165,25 +165,25 @@ void setText(HWND hwnd, Entry& e, const char* text, size_t length)
     notifyOwner(hwnd, EN_CHANGE);
 }
 
-void copySelection(const Entry& e)
+void copySelection(HWND hwnd, const Entry& e)
 {
     if (e.selStart() == e.selEnd() || (e.style & ES_UNREADABLE))
         return;
-    setClipboardText(e.text.substr(static_cast<size_t>(e.selStart()), static_cast<size_t>(e.selEnd() - e.selStart())));
+    setClipboardText(hwnd, e.text.substr(static_cast<size_t>(e.selStart()), static_cast<size_t>(e.selEnd() - e.selStart())));
 }
 
 bool cut(HWND hwnd, Entry& e)
 {
     if (e.readOnly() || e.selStart() == e.selEnd())
         return false;
-    copySelection(e);
+    copySelection(hwnd, e);
     return replaceSelection(hwnd, e, "");
 }
 
 bool paste(HWND hwnd, Entry& e)
 {
     std::string clip;
-    if (e.readOnly() || !queryClipboardText(clip))
+    if (e.readOnly() || !queryClipboardText(hwnd, clip))
         return false;
     // One line: the paste ends at the first line end.
     clip = clip.substr(0, clip.find_first_of("\r\n"));
@@ -262,7 +262,7 @@ MRESULT key(HWND hwnd, Entry& e, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(TRUE);
     case VK_INSERT:
         if (ctrl)
-            copySelection(e);
+            copySelection(hwnd, e);
         else if (shift)
             paste(hwnd, e);
         else {
@@ -278,7 +278,7 @@ MRESULT key(HWND hwnd, Entry& e, MPARAM mp1, MPARAM mp2)
     auto ch = static_cast<UCHAR>(charCode(mp2));
     if (ctrl) {
         switch (std::tolower(ch)) {
-        case 'c': copySelection(e); return MRFROMLONG(TRUE);
+        case 'c': copySelection(hwnd, e); return MRFROMLONG(TRUE);
         case 'x': cut(hwnd, e); return MRFROMLONG(TRUE);
         case 'v': paste(hwnd, e); return MRFROMLONG(TRUE);
         default: return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
@@ -479,7 +479,7 @@ MRESULT entryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case EM_CUT:
         return MRFROMLONG(cut(hwnd, *e));
     case EM_COPY:
-        copySelection(*e);
+        copySelection(hwnd, *e);
         return MRFROMLONG(e->selStart() != e->selEnd());
     case EM_CLEAR:
         return MRFROMLONG(!e->readOnly() && e->selStart() != e->selEnd() && replaceSelection(hwnd, *e, ""));

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Item {
 
 struct ListBox {
     ULONG style = 0;
-    std::vector<Item> items;
+    std::deque<Item> items;  // a list kept at its limit drops its first items cheaply
     LONG top = 0;          // first row shown
     LONG cursor = LIT_NONE;
     LONG anchor = LIT_NONE;

@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<BackendFactory> g_nativeFactory{nullptr};
 std::atomic<Backend*> g_running{nullptr};
+// Set once the process has begun to exit: what exit handlers and static
+// destructors still do to windows no longer reaches the backend.
+std::atomic<bool> g_exiting{false};
 
 bool hostHasDisplay()
 {
@@ -61,7 +64,11 @@ Backend* startBackend()
         b->start();
     }
     if (b->soundsBeeps())
-        kernel::setBeepSink([](ULONG frequency, ULONG ms) { backend().beep(frequency, ms); });
+        kernel::setBeepSink([](ULONG frequency, ULONG ms) {
+            if (Backend* running = runningBackend())
+                running->beep(frequency, ms);
+        });
+    std::atexit([] { g_exiting.store(true, std::memory_order_release); });
     Backend* running = b.release();  // lives as long as the process
     g_running.store(running, std::memory_order_release);
     return running;
@@ -141,6 +148,8 @@ Backend& backend()
 
 Backend* runningBackend()
 {
+    if (g_exiting.load(std::memory_order_acquire))
+        return nullptr;
     return g_running.load(std::memory_order_acquire);
 }
 

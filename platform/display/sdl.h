@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+union SDL_Event;
+
 namespace plat::display::sdl {
 
 struct HostWindow {
-    uint32_t sdlWindowId = 0;  // the SDL window, for events fed with SDL_PushEvent
+    uint32_t sdlWindowId = 0;  // the SDL window, for events fed with pushHostEvent
     RECTL rcl{};               // where the host window is, desktop coordinates
     bool shown = false;
 };
@@ -19,6 +21,9 @@ struct HostWindow {
 bool queryHostWindow(HWND top, HostWindow* info);
 // What the host window shows (its window surface), as pels.
 bool queryShownPels(HWND top, Surface& out);
+// Puts an event into SDL's queue on the display thread, as if the host had
+// sent it; false when the native backend does not run.
+bool pushHostEvent(const SDL_Event& e);
 // Waits until the display thread has handled every host event and every
 // call made before, and has shown every change reported; false after
 // timeoutMs or when the native backend does not run.

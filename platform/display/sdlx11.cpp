@@ -3,10 +3,83 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #endif
 
+#include <atomic>
+#include <cstdio>
+
 namespace plat::display {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+Display* g_display = nullptr;
+std::atomic<bool> g_lost{false};
+
+// Xlib's default handler prints the error and exits. An error here is a
+// request that failed (a window that is already gone, say): worth a line,
+// never the end of the program.
+int logError(Display* display, XErrorEvent* e)
+{
+    char text[128] = "";
+    XGetErrorText(display, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "native display: X error %s (request %u.%u, resource 0x%lx); going on\n", text,
+                 static_cast<unsigned>(e->request_code), static_cast<unsigned>(e->minor_code), e->resourceid);
+    return 0;
+}
+
+int logConnectionLost(Display* display)
+{
+    if (display == g_display && !g_lost.exchange(true))
+        std::fprintf(stderr, "native display: the connection to the X server is lost\n");
+    return 0;
+}
+
+// Called after the handler above instead of Xlib's exit: the connection is
+// marked broken, every later call on it fails, and the display thread stops
+// using it.
+void keepRunning(Display*, void*) {}
+
+} // namespace
+#endif
+
+int watchHostConnection(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return -1;
+    g_display = info.info.x11.display;
+    XSetErrorHandler(logError);
+    XSetIOErrorHandler(logConnectionLost);
+    XSetIOErrorExitHandler(g_display, keepRunning, nullptr);
+    return ConnectionNumber(g_display);
+#else
+    (void)window;
+    return -1;
+#endif
+}
+
+bool hostEventsQueued()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return g_display && !g_lost.load() && XEventsQueued(g_display, QueuedAfterFlush) > 0;
+#else
+    return false;
+#endif
+}
+
+bool hostConnectionLost()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return g_lost.load();
+#else
+    return false;
+#endif
+}
 
 bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y)
 {

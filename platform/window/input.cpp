@@ -1,6 +1,6 @@
 // Mouse and keyboard input: the layer's input queue, routing to windows,
 // the click and double-click messages, mouse activation, the keyboard's
-// shift and lock state, and the pointer.
+// shift and lock state, and the pointer's position.
 //
 // Input waits in one queue for the whole desktop, oldest first. The event
 // at its head belongs to the thread of the window it is routed to (the
@@ -10,6 +10,11 @@
 // key typed after a click reaches the window the click gave the focus to.
 // An event no window can take (over the desktop, over a disabled window,
 // a key with no focus) is dropped; the keyboard state still follows it.
+//
+// Moving the pointer with button 2 held more than the drag threshold from
+// where it was pressed makes one WM_BEGINDRAG for the window of the press,
+// right after that move. Files the host drops travel through the same
+// queue and are delivered by the thread of the window under the point.
 #include "platform/window/wm.h"
 #include "platform/window/wmstate.h"
 
@@ -17,6 +22,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 
 namespace plat::wm {
 
@@ -24,7 +30,7 @@ namespace {
 
 constexpr size_t kMaxInput = 1024;
 
-enum class Kind : uint8_t { Move, Button, Key, Click, Activate };
+enum class Kind : uint8_t { Move, Button, Key, Click, Activate, BeginDrag, FileDrop };
 
 struct RawInput {
     Kind kind = Kind::Move;
@@ -34,7 +40,8 @@ struct RawInput {
     ULONG time = 0;
     KeyInput key;
     UCHAR repeat = 1;
-    HWND fixedTarget = 0;  // clicks: the window that had the press and the release; the window to activate
+    HWND fixedTarget = 0;  // clicks and drags: the window of the press; the window to activate
+    std::shared_ptr<const std::vector<std::string>> files;  // a drop from the host
 };
 
 struct ButtonTrack {
@@ -44,6 +51,7 @@ struct ButtonTrack {
     ULONG time = 0;
     bool wasDouble = false;
     bool everPressed = false;
+    bool dragStarted = false;  // WM_BEGINDRAG made for this press
 };
 
 struct DownKey {
@@ -62,7 +70,6 @@ struct InputState {
     std::deque<RawInput> events;
     ButtonTrack buttons[3];
     KeyboardState keys;
-    HPOINTER pointer = kSysPointerBase + static_cast<HPOINTER>(SPTR_ARROW);
 };
 
 InputState& state()  // under lock
@@ -73,6 +80,7 @@ InputState& state()  // under lock
 
 std::atomic<ULONG> g_clockAdvance{0};
 std::atomic<const DisplayHooks*> g_hooks{nullptr};
+std::atomic<FileDropHandler> g_fileDropHandler{nullptr};
 
 // ---------------------------------------------------------------------------
 // Routing, under lock.
@@ -87,26 +95,20 @@ bool alive(const Window* w)
     return w && !isSpecial(w) && !w->dying && w->queue;
 }
 
-Target mouseTarget(const RawInput& e)
+// The topmost visible window under a desktop point, down to the deepest
+// child, and its top-level window. A disabled window takes nothing, and
+// neither does anything inside it.
+struct PointHit {
+    Window* window = nullptr;  // null over the desktop or a disabled window
+    Window* top = nullptr;
+};
+
+PointHit windowUnder(POINTL pt)
 {
-    Target t;
-    if (e.kind == Kind::Click) {
-        Window* w = findWindow(e.fixedTarget);
-        if (alive(w))
-            t.deliver = w;
-        return t;
-    }
-    Window* capture = findWindow(globals().capture);
-    if (alive(capture)) {
-        t.deliver = capture;
-        return t;
-    }
-    // The topmost visible window under the point, down to the deepest child.
-    // A disabled window takes nothing, and neither does anything inside it.
     Window* w = desktopWindow();
     Window* top = nullptr;
     bool disabled = false;
-    LONG x = e.pt.x, y = e.pt.y;
+    LONG x = pt.x, y = pt.y;
     for (;;) {
         Window* hit = nullptr;
         for (Window* c = w->firstChild; c; c = c->below)
@@ -127,11 +129,37 @@ Target mouseTarget(const RawInput& e)
             break;
         }
     }
-    if (!top)
+    if (!top || disabled)
+        return PointHit{nullptr, top};
+    return PointHit{w, top};
+}
+
+Target mouseTarget(const RawInput& e)
+{
+    Target t;
+    if (e.kind == Kind::Click || e.kind == Kind::BeginDrag) {
+        Window* w = findWindow(e.fixedTarget);
+        if (alive(w))
+            t.deliver = w;
         return t;
-    if (!disabled)
-        t.deliver = w;
+    }
+    if (e.kind == Kind::FileDrop) {
+        PointHit hit = windowUnder(e.pt);
+        if (alive(hit.window))
+            t.deliver = hit.window;
+        return t;
+    }
+    Window* capture = findWindow(globals().capture);
+    if (alive(capture)) {
+        t.deliver = capture;
+        return t;
+    }
+    PointHit hit = windowUnder(e.pt);
+    if (!hit.top)
+        return t;
+    t.deliver = hit.window;
     bool press = e.kind == Kind::Button && e.down;
+    Window* top = hit.top;
     if (press && alive(top) && !(top->style.load(std::memory_order_relaxed) & WS_DISABLED))
         t.activate = top;
     return t;
@@ -140,6 +168,8 @@ Target mouseTarget(const RawInput& e)
 Window* keyTarget()
 {
     Globals& g = globals();
+    if (Window* c = findWindow(g.keyCapture); alive(c))
+        return c;
     Window* f = findWindow(g.focus);
     if (alive(f))
         return f;
@@ -286,6 +316,8 @@ ULONG mouseMessage(const RawInput& e, HWND hwnd)
         return WM_MOUSEMOVE;
     case Kind::Click:
         return clickMsg(e.button);
+    case Kind::BeginDrag:
+        return WM_BEGINDRAG;
     default:
         if (!e.down)
             return upMsg(e.button);
@@ -300,11 +332,37 @@ MPARAM pointParam(const Window* w, POINTL desktop)
                         static_cast<USHORT>(static_cast<SHORT>(desktop.y - o.y)));
 }
 
+bool pastDragThreshold(POINTL a, POINTL b)
+{
+    return std::abs(a.x - b.x) > kDragThreshold || std::abs(a.y - b.y) > kDragThreshold;
+}
+
+// A move of button 2 past the drag threshold makes WM_BEGINDRAG for the
+// window of the press, next in line; once per press.
+void beginDragAfterMove(const RawInput& move, std::deque<RawInput>& events)
+{
+    ButtonTrack& drag = state().buttons[1];
+    if (!drag.pressed || drag.dragStarted || !drag.window || !pastDragThreshold(drag.pt, move.pt))
+        return;
+    drag.dragStarted = true;
+    RawInput b;
+    b.kind = Kind::BeginDrag;
+    b.button = 2;
+    b.pt = drag.pt;
+    b.time = move.time;
+    b.fixedTarget = drag.window;
+    events.push_front(b);
+}
+
 // Keeps the press and release bookkeeping of a taken mouse event; a release
 // in the window of the press, near it and not ending a double click, makes
 // the click message that comes next.
 void commitMouse(const RawInput& e, ULONG msg, HWND hwnd, std::deque<RawInput>& events)
 {
+    if (e.kind == Kind::Move) {
+        beginDragAfterMove(e, events);
+        return;
+    }
     if (e.kind != Kind::Button)
         return;
     ButtonTrack& t = state().buttons[e.button - 1];
@@ -312,6 +370,7 @@ void commitMouse(const RawInput& e, ULONG msg, HWND hwnd, std::deque<RawInput>& 
         t.wasDouble = msg == dblclkMsg(e.button);
         t.pressed = true;
         t.everPressed = true;
+        t.dragStarted = false;
         t.window = hwnd;
         t.pt = e.pt;
         t.time = e.time;
@@ -340,6 +399,8 @@ void dropHead()
         keyMessage(e, in.keys, 0);
     else if (e.kind == Kind::Button && !e.down)
         in.buttons[e.button - 1].pressed = false;
+    else if (e.kind == Kind::Move)
+        beginDragAfterMove(e, in.events);
 }
 
 // The queue the head event belongs to, dropping events nobody can take.
@@ -381,7 +442,7 @@ bool push(RawInput e)
     Lock lk(lock());
     InputState& in = state();
     Globals& g = globals();
-    if (e.kind == Kind::Move || e.kind == Kind::Button) {
+    if (e.kind == Kind::Move || e.kind == Kind::Button || e.kind == Kind::FileDrop) {
         e.pt.x = std::clamp<LONG>(e.pt.x, 0, g.screenCx - 1);
         e.pt.y = std::clamp<LONG>(e.pt.y, 0, g.screenCy - 1);
         g_pointerPos = e.pt;
@@ -461,6 +522,14 @@ InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, b
         return InputTake::Consumed;
     }
     HWND hwnd = t.deliver->hwnd.load(std::memory_order_relaxed);
+    if (e.kind == Kind::FileDrop) {  // delivered by the caller, outside the lock
+        if (!remove)
+            return InputTake::None;
+        in.events.pop_front();
+        me->pendingDrops.push_back(FileDrop{hwnd, e.pt, *e.files});
+        wakeNextAfterTake(q);
+        return InputTake::Consumed;
+    }
     QMSG m;
     KeyboardState keys;
     if (e.kind == Kind::Key) {
@@ -469,8 +538,9 @@ InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, b
         m.ptl = g_pointerPos;
     } else {
         ULONG msg = mouseMessage(e, hwnd);
-        m = QMSG{hwnd, msg, pointParam(t.deliver, e.pt), MPFROM2SHORT(static_cast<USHORT>(HT_NORMAL), in.keys.shift),
-                 e.time, e.pt, 0};
+        // WM_BEGINDRAG: the point of the press; low word of mp2 TRUE, made by the pointer.
+        USHORT low = e.kind == Kind::BeginDrag ? USHORT(TRUE) : static_cast<USHORT>(HT_NORMAL);
+        m = QMSG{hwnd, msg, pointParam(t.deliver, e.pt), MPFROM2SHORT(low, in.keys.shift), e.time, e.pt, 0};
     }
     if (!messageMatches(hwnd, m.msg, filter, first, last))
         return InputTake::None;
@@ -561,6 +631,34 @@ bool injectKey(const KeyInput& key)
         return false;
     e.time = key.time;
     return push(e);
+}
+
+bool injectFileDrop(POINTL desktop, std::vector<std::string> files)
+{
+    if (files.empty())
+        return false;
+    RawInput e;
+    e.kind = Kind::FileDrop;
+    e.pt = desktop;
+    e.files = std::make_shared<const std::vector<std::string>>(std::move(files));
+    return push(e);
+}
+
+void setFileDropHandler(FileDropHandler handler)
+{
+    g_fileDropHandler.store(handler, std::memory_order_release);
+}
+
+void deliverFileDrop(const FileDrop& drop)
+{
+    if (FileDropHandler h = g_fileDropHandler.load(std::memory_order_acquire))
+        h(drop.hwnd, drop.pt, drop.files);
+}
+
+void setKeyboardCapture(HWND hwnd)
+{
+    Lock lk(lock());
+    globals().keyCapture = hwnd;
 }
 
 bool requestClose(HWND topLevel)
@@ -664,27 +762,23 @@ using namespace plat;
 using namespace plat::wm;
 
 // ---------------------------------------------------------------------------
-// The pointer.
+// The pointer's position (its shape: pointer.cpp).
 
-BOOL WinSetPointer(HWND /*hwndDesktop*/, HPOINTER hptr)
+namespace plat::wm {
+
+BOOL buttonDownPoint(ULONG button, POINTL* pptl)
 {
-    bool changed;
-    {
-        Lock lk(lock());
-        changed = state().pointer != hptr;
-        state().pointer = hptr;
-    }
-    const DisplayHooks* h = hooks();
-    if (changed && h && h->pointerChanged)
-        h->pointerChanged(hptr);
+    if (button < 1 || button > 3 || !pptl)
+        return FALSE;
+    Lock lk(lock());
+    const ButtonTrack& t = state().buttons[button - 1];
+    if (!t.pressed)
+        return FALSE;
+    *pptl = t.pt;
     return TRUE;
 }
 
-HPOINTER WinQueryPointer(HWND /*hwndDesktop*/)
-{
-    Lock lk(lock());
-    return state().pointer;
-}
+} // namespace plat::wm
 
 BOOL WinQueryPointerPos(HWND /*hwndDesktop*/, PPOINTL pptl)
 {

@@ -204,16 +204,21 @@ void serveAll(ThreadState* me, Lock& lk)
 }
 
 // A mouse press taken from the input queue activates its top-level window
-// before its message is returned. Gives up the lock meanwhile; true when it
-// did something.
+// before its message is returned; files dropped from the host are delivered
+// to their window. Gives up the lock meanwhile; true when it did something.
 bool activatePending(ThreadState* me, Lock& lk)
 {
     HWND top = me->pendingActivate;
-    if (!top)
+    if (!top && me->pendingDrops.empty())
         return false;
     me->pendingActivate = 0;
+    std::vector<FileDrop> drops = std::move(me->pendingDrops);
+    me->pendingDrops.clear();
     lk.unlock();
-    activateOnClick(top);
+    if (top)
+        activateOnClick(top);
+    for (const FileDrop& d : drops)
+        deliverFileDrop(d);
     lk.lock();
     return true;
 }
@@ -318,6 +323,60 @@ bool waitAllQueuesIdle(uint32_t timeoutMs)
     }
 }
 
+bool acquireClipboard(HAB hab)
+{
+    ThreadState* me = currentThread();
+    Lock lk(lock());
+    if (!hab || me->hab != hab)
+        return false;
+    Globals& g = globals();
+    while (g.clipboardOwner && g.clipboardOwner != hab) {
+        if (!me->incoming.empty()) {
+            serveOne(me, lk);  // the holder may be waiting for us
+            continue;
+        }
+        g.clipboardWaiters.push_back(me);
+        me->wake.wait(lk);
+        std::erase(g.clipboardWaiters, me);
+    }
+    g.clipboardOwner = hab;
+    return true;
+}
+
+namespace {
+
+// Under lock.
+void releaseClipboardLocked()
+{
+    Globals& g = globals();
+    g.clipboardOwner = 0;
+    for (ThreadState* w : g.clipboardWaiters)
+        w->wake.signal();
+}
+
+} // namespace
+
+bool releaseClipboard(HAB hab)
+{
+    Lock lk(lock());
+    if (!hab || globals().clipboardOwner != hab)
+        return false;
+    releaseClipboardLocked();
+    return true;
+}
+
+bool holdsClipboard(HAB hab)
+{
+    Lock lk(lock());
+    return hab && globals().clipboardOwner == hab;
+}
+
+HAB clipboardHolder()
+{
+    Lock lk(lock());
+    return globals().clipboardOwner;
+}
+
 ULONG pendingSends(HMQ hmq)
 {
     Lock lk(lock());
@@ -365,6 +424,8 @@ BOOL WinTerminate(HAB hab)
     if (me->queue)
         WinDestroyMsgQueue(me->queue->hmq);
     Lock lk(lock());
+    if (globals().clipboardOwner == me->hab)
+        releaseClipboardLocked();  // a thread that ends with the clipboard open gives it up
     globals().anchors.erase(me->hab);
     me->hab = 0;
     return TRUE;

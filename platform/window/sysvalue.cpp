@@ -23,6 +23,9 @@ LONG WinQuerySysValue(HWND /*hwndDesktop*/, LONG iSysValue)
     case SV_CXDBLCLK:
     case SV_CYDBLCLK:
         return kDoubleClickDistance;
+    case SV_CXMOTIONSTART:
+    case SV_CYMOTIONSTART:
+        return kDragThreshold;
     case SV_CXSIZEBORDER:
     case SV_CYSIZEBORDER:
         return 4;

@@ -9,7 +9,13 @@
 #include "platform/window/region.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+namespace resmod {
+struct Image;
+}
 
 namespace plat::wm {
 
@@ -63,6 +69,10 @@ inline bool isSystemPointer(HPOINTER hptr)
 {
     return hptr > kSysPointerBase && hptr <= kSysPointerBase + static_cast<HPOINTER>(SPTR_CPTR);
 }
+// The picture of a pointer that WinLoadPointer made (pels 0xAARRGGBB, rows
+// from the bottom, hot spot from the lower left); null for system pointers
+// and handles that name no loaded pointer (any more).
+std::shared_ptr<const resmod::Image> loadedPointerImage(HPOINTER hptr);
 
 // True when no queue has posted messages, input, sends, paints or due
 // timers waiting and every other thread with a queue is blocked in WinGetMsg.
@@ -112,6 +122,32 @@ void advanceInputClock(ULONG ms);
 // The scan code a key has on the usual PC keyboard, 0 when unknown.
 UCHAR scanCodeOf(USHORT vk, UCHAR ch);
 
+// Files dropped from the host at a desktop point (host names, as the file
+// system takes them). They go to the deepest visible, enabled window under
+// the point, whatever has the capture; its thread delivers them through the
+// handler below when it takes the event.
+bool injectFileDrop(POINTL desktop, std::vector<std::string> files);
+using FileDropHandler = void (*)(HWND target, POINTL desktop, const std::vector<std::string>& files);
+void setFileDropHandler(FileDropHandler handler);
+
+// While set, keys go to this window instead of the focus window (a drag
+// loop takes them). 0 gives them back to the focus.
+void setKeyboardCapture(HWND hwnd);
+
+// ---------------------------------------------------------------------------
+// Who has the clipboard open: one anchor block at a time (the shell keeps
+// the data). An anchor block that terminates gives it up.
+
+// Opens it for the caller, whose anchor block `hab` must be: waits while
+// another thread has it, serving the sends addressed to the caller
+// meanwhile. True at once when the caller has it already.
+bool acquireClipboard(HAB hab);
+// False when `hab` does not have it open.
+bool releaseClipboard(HAB hab);
+bool holdsClipboard(HAB hab);
+// The anchor block that has it open, 0 when none has.
+HAB clipboardHolder();
+
 // The pointer over a control: its owner may choose another than `proposed`
 // in answer to WM_CONTROLPOINTER (mp1 the control's id, mp2 the proposal; an
 // answer of 0 means the owner has set the pointer itself). Controls call it
@@ -147,5 +183,16 @@ struct CaretOverlay {
     ULONG fs;  // CURSOR_HALFTONE inverts every other pel, CURSOR_FRAME the outline
 };
 std::vector<CaretOverlay> caretOverlays();
+
+// The band of the calling thread's rectangle tracking (WinTrackRect): the
+// area (window coordinates) is inverted on top of the window's pels and its
+// children's, like the cursor, and comes with caretOverlays (fs 0). An
+// empty area takes the band away. FALSE for a window not of the caller's
+// thread.
+BOOL setTrackBand(HWND hwnd, const Region& area);
+
+// Where button 1 to 3 last went down (desktop coordinates), as of the input
+// taken so far; FALSE while it is up.
+BOOL buttonDownPoint(ULONG button, POINTL* pptl);
 
 } // namespace plat::wm

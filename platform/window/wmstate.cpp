@@ -3,6 +3,7 @@
 #include "platform/window/wm.h"
 
 #include <ctime>
+#include <unistd.h>
 
 namespace plat::wm {
 
@@ -68,12 +69,21 @@ uint64_t msSinceStart(clockid_t clock)
 }
 
 // Ends a thread's part in the window manager when the thread exits: its
-// queue and windows go as if it had called WinTerminate.
+// queue and windows go as if it had called WinTerminate. The main thread's
+// hook runs only inside exit(), among the exit handlers, while other threads
+// may still run: its windows are left to the end of the process, since
+// tearing them down there would reach the display and wait for threads that
+// may wait for this one. Threads waiting in sends to it are let go.
 struct ThreadReaper {
     ~ThreadReaper()
     {
         if (!t_state)
             return;
+        if (gettid() == getpid()) {
+            Lock lk(lock());
+            failIncomingSends(t_state);
+            return;
+        }
         if (t_state->hab)
             WinTerminate(t_state->hab);
         Lock lk(lock());

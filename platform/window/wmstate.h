@@ -58,9 +58,17 @@ struct SendRecord {
     bool done = false;
 };
 
+// Files the host dropped on a window of the thread, to be delivered there.
+struct FileDrop {
+    HWND hwnd;
+    POINTL pt;  // desktop
+    std::vector<std::string> files;
+};
+
 struct ThreadState {
     uint64_t serial = 0;
     HWND pendingActivate = 0;           // a mouse press asks to activate this top-level window
+    std::vector<FileDrop> pendingDrops; // taken from the input queue, delivered outside the lock
     HAB hab = 0;
     Queue* queue = nullptr;
     WakeSignal wake;                    // waits of this thread, always with lock()
@@ -88,9 +96,17 @@ struct Caret {
     ULONG blinks = 0;
 };
 
+// The band of a rectangle tracking loop of a queue's thread, inverted on
+// top of the window like the cursor.
+struct TrackBand {
+    HWND hwnd = 0;  // 0: none
+    Region area;    // window coordinates
+};
+
 struct Queue {
     HMQ hmq = 0;
     Caret caret;
+    TrackBand track;
     ThreadState* thread = nullptr;
     std::vector<QMSG> ring;  // capacity fixed at creation
     size_t head = 0;
@@ -152,6 +168,9 @@ struct Globals {
     HWND focus = 0;
     HWND active = 0;
     HWND capture = 0;
+    HWND keyCapture = 0;                 // takes the keys while a drag runs
+    HAB clipboardOwner = 0;              // the anchor block that has the clipboard open
+    std::vector<ThreadState*> clipboardWaiters;
     uint64_t focusGeneration = 0;
     LONG screenCx = 1024;
     LONG screenCy = 768;
@@ -284,19 +303,23 @@ bool stopTimerLocked(Queue* q, HWND hwnd, ULONG id);
 constexpr LONG kDoubleClickTime = 500;   // ms
 constexpr LONG kDoubleClickDistance = 4; // pels either way
 constexpr LONG kCursorRate = 500;        // ms per blink phase
+constexpr LONG kDragThreshold = 4;       // pels button 2 moves before WM_BEGINDRAG (more than this)
 
 // ---------------------------------------------------------------------------
 // Input (input.cpp).
 enum class InputTake { None, Message, Consumed };
 // Takes the input event at the head of the input queue when it is for `q`
 // and passes the filter. Consumed: an event that only activates a window
-// (a press on a disabled window), left in t_state->pendingActivate. A press
-// that activates leaves the window there too. Under lock.
+// (a press on a disabled window), left in t_state->pendingActivate, or a
+// drop of host files, left in t_state->pendingDrops. A press that activates
+// leaves the window there too. Under lock.
 InputTake takeInput(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remove);
 // True when input is waiting for some thread. Under lock.
 bool inputWaiting();
 // Activates and raises a top-level window after a mouse press. No lock.
 void activateOnClick(HWND top);
+// Delivers a drop of host files through the installed handler. No lock.
+void deliverFileDrop(const FileDrop& drop);
 // Tells the display about a top-level window. No lock.
 void notifyTopLevel(HWND hwnd, ULONG tlc);
 
@@ -326,7 +349,8 @@ void linkIntoParent(Window* w, Window* parent, HWND insertBehind);
 void invalidateLocked(Window* w, const Region& area, bool includeChildren, std::vector<HWND>* syncPaint);
 void validateLocked(Window* w, const Region* area, bool includeChildren);
 void setUpdateRegion(Window* w, Region region);
-Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled);
+// Without clipChildren the window's children do not cut the region.
+Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled, bool clipChildren = true);
 // Non-empty update region, shown and updates enabled.
 bool needsPaint(const Window* w);
 // Sends WM_PAINT now to each listed window that still needs painting.

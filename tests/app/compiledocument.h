@@ -25,8 +25,10 @@ inline void compileWithFormat(const std::string& root, const std::string& format
     writeFile(docDir / "doc.tex", DOCUMENT);
     ListSession session;
     session.sessSetPgmExecute((program + "/tex.exe").c_str());
-    std::string args = "-pf " + program + " -pt " + root + "/fonts/tfm -pi .;" + root +
-                       "/tex -interaction=nonstopmode &" + format + " doc.tex";
+    // Values with blanks are quoted, as the runner splits at blanks.
+    auto quoted = [](const std::string& v) { return v.find(' ') == std::string::npos ? v : "\"" + v + "\""; };
+    std::string args = "-pf " + quoted(program) + " -pt " + quoted(root + "/fonts/tfm") + " -pi " +
+                       quoted(".;" + root + "/tex") + " -interaction=nonstopmode &" + format + " doc.tex";
     ASSERT_EQ(session.sessSetArguments(args.c_str()), 1u);
     session.sessSetWorkingDir(docDir.path.c_str());
     session.sessEnablePipe(1);

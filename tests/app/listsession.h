@@ -4,6 +4,8 @@
 
 #include "app/FormatBuild.h"
 #include "framework/services/OSession.h"
+#include "platform/api/dos.h"
+#include "platform/api/win.h"
 
 #include <algorithm>
 #include <string>
@@ -33,6 +35,18 @@ public:
     void clearLines() override { lines.clear(); }
     void addLine(const char* text) override { lines.emplace_back(text); }
     void showLastLine() override { top = static_cast<long>(lines.size()) - 1; }
+    // The tool's own lines, as the English module has them.
+    std::string message(ULONG id) const override
+    {
+        static HMODULE english = [] {
+            HMODULE hmod = 0;
+            DosLoadModule(nullptr, 0, ZL_BIN_DIR "/zlm044.dll", &hmod);
+            return hmod;
+        }();
+        char text[1024] = {};
+        LONG n = WinLoadMessage(0, english, id, sizeof text, text);
+        return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+    }
 
     bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     bool contains(const std::string& text) const

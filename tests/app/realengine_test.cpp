@@ -68,3 +68,15 @@ TEST_F(RealEngine, LanguageDatWithEnglishAndGermanBuildsAWorkingFormat)
     build(true, "latexld");
     compileWith("latexld");
 }
+
+// The adapter's own complaints reach the output list with the runner's
+// prefix once, not twice.
+TEST(EngineAdapter, ItsOwnMessagesCarryOnePrefix)
+{
+    ListSession session;
+    session.sessSetPgmExecute(ZL_BIN_DIR "/tex.exe");
+    session.sessSetArguments("-i -a");
+    session.sessEnablePipe(1);
+    EXPECT_EQ(session.sessStartSession(0), 2);
+    EXPECT_TRUE(session.has("tex.exe: option -a needs a file")) << session.all();
+}

@@ -2,9 +2,12 @@
 // lists, builds, the name checks, the busy dialog, closing and the menu.
 #include "toolfixture.h"
 
+#include "app/ToolTexts.h"
 #include "platform/shell/helplibrary.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,7 +20,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line)
 // (it keeps its rows filled): asking for that again changes nothing.
 void expectScrolledToLastLine(HWND list)
 {
-    LONG count = static_cast<LONG>(ToolDriver::items(list).size());
+    LONG count = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
     LONG top = ToolDriver::topIndex(list);
     WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(count - 1), nullptr);
     EXPECT_EQ(ToolDriver::topIndex(list), top);
@@ -125,20 +128,131 @@ TEST_F(ToolTest, StartBuildsAndInstallsTheFormat)
 
 TEST_F(ToolTest, FailedRunSaysSoInTheLastLine)
 {
-    makeTree(true, "line oops\nexit 3\n");
+    // The tool's own lines speak the interface's language.
+    struct Case {
+        std::vector<std::string> args;
+        const char* module;
+        const char* failed;
+    };
+    for (const Case& c : {Case{{"-044"}, "zlm044.dll", "Zelmar: tex.exe ended with result code 3; no format was installed."},
+                          Case{{}, "zlm049.dll", "Zelmar: tex.exe endete mit dem R\x81" "ckgabewert 3; es wurde kein Format installiert."}}) {
+        SCOPED_TRACE(c.module);
+        makeTree(true, "line oops\nexit 3\n");
+        start(c.args);
+        ASSERT_TRUE(build());
+        std::vector<std::string> lines = items(control(ID_OUTPUT_LIST));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.failed);
+        EXPECT_EQ(lines.back(), fillIn(moduleText(c.module, IDMSG_ENGINE_FAILED, true), {"3"}));
+        EXPECT_FALSE(exists(bin + "/latex.fmt"));
+
+        std::remove((bin + "/tex.exe").c_str());
+        ASSERT_TRUE(build());
+        lines = items(control(ID_OUTPUT_LIST));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), moduleText(c.module, IDMSG_ENGINE_NOT_STARTED, true));
+        expectScrolledToLastLine(control(ID_OUTPUT_LIST));
+        click(control(ID_CLOSE));
+        ASSERT_TRUE(ended());
+    }
+}
+
+TEST_F(ToolTest, AFullOutputListKeepsTheEndOfTheRun)
+{
+    // More lines than a list box holds: the oldest make room.
+    makeTree(true, "lines 33000 engine line\nfmt\nexit 0\n");
     start();
     ASSERT_TRUE(build());
-    std::vector<std::string> lines = items(control(ID_OUTPUT_LIST));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Zelmar: tex.exe ended with result code 3; no format was installed.");
-    EXPECT_FALSE(exists(bin + "/latex.fmt"));
+    HWND list = control(ID_OUTPUT_LIST);
+    LONG count = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    ASSERT_GT(count, 0x7FFF - 1024 - 1);
+    auto line = [&](LONG fromEnd) {
+        char text[512] = {};
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(count - fromEnd, sizeof text), MPFROMP(text));
+        return std::string(text);
+    };
+    EXPECT_EQ(line(4), "tex.exe: engine line 33000");
+    EXPECT_EQ(line(3), "tex.exe: Process terminated with result code 0");
+    EXPECT_EQ(line(2), work + "/latex.fmt");
+    EXPECT_EQ(line(1), bin + "/latex.fmt");
+    EXPECT_EQ(line(count), "tex.exe: engine line " + std::to_string(33004 - count)) << "the oldest lines went";
+    expectScrolledToLastLine(list);
+    EXPECT_TRUE(exists(bin + "/latex.fmt"));
+}
 
-    std::remove((bin + "/tex.exe").c_str());
+TEST_F(ToolTest, JobControlsWaitUntilTheConfigurationIsRead)
+{
+    makeTree(true);
+    // A pipe as zelmar.cfg: the reading job lasts until the test writes it.
+    std::string cfg = bin + "/zelmar.cfg";
+    std::remove(cfg.c_str());
+    ASSERT_EQ(mkfifo(cfg.c_str(), 0600), 0);
+    start({"-044"}, false);
+    for (ULONG id : {ID_OUTPUT_LIST, ID_DEFAULT_LANGUAGE, ID_SECOND_LANGUAGE, ID_FORMAT_NAME, ID_START, ID_LANGUAGE_DAT})
+        EXPECT_FALSE(WinIsWindowEnabled(control(id))) << id;
+    EXPECT_TRUE(WinIsWindowEnabled(control(ID_CLOSE)));
+    EXPECT_TRUE(WinIsWindowEnabled(control(ID_HELP)));
+
+    std::ofstream(cfg) << "english hyphen.tex english\n";
+    ASSERT_TRUE(waitFor([] { return WinIsWindowEnabled(control(ID_START)) != FALSE; }));
+    EXPECT_EQ(items(control(ID_DEFAULT_LANGUAGE)), std::vector<std::string>{"english"});
+    for (ULONG id : {ID_OUTPUT_LIST, ID_DEFAULT_LANGUAGE, ID_SECOND_LANGUAGE, ID_FORMAT_NAME, ID_LANGUAGE_DAT})
+        EXPECT_TRUE(WinIsWindowEnabled(control(id))) << id;
+}
+
+TEST_F(ToolTest, AConfigurationThatCannotBeReadLeavesTheListsEmpty)
+{
+    makeTree(true);
+    std::remove((bin + "/zelmar.cfg").c_str());
+    std::filesystem::create_directory(bin + "/zelmar.cfg");  // opens, but reading fails
+    start();
+    EXPECT_TRUE(items(control(ID_DEFAULT_LANGUAGE)).empty());
+    EXPECT_TRUE(items(control(ID_SECOND_LANGUAGE)).empty());
+    click(control(ID_CLOSE));
+    ASSERT_TRUE(ended());
+}
+
+TEST_F(ToolTest, StartedThroughALinkTheToolWorksBesideItsTarget)
+{
+    makeTree(true);
+    if (!exists(bin + "/zelmar"))
+        writeFile(bin + "/zelmar", "");  // run in process: the file only has to be there
+    std::string links = dir / "links";
+    std::filesystem::create_directories(links);
+    std::filesystem::create_symlink(bin + "/zelmar", links + "/zelmar");
+    start({"-044"});  // from bin, for the title to compare with
+    std::string title = text(frame());
+    click(control(ID_CLOSE));
+    ASSERT_TRUE(ended());
+
+    ASSERT_TRUE(ToolDriver::start(links, {"-044"})) << "modules, zelmar.cfg and the engine are beside the target";
+    EXPECT_EQ(text(frame()), title);
+    EXPECT_FALSE(items(control(ID_DEFAULT_LANGUAGE)).empty());
     ASSERT_TRUE(build());
-    lines = items(control(ID_OUTPUT_LIST));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Zelmar: tex.exe could not be started; no format was installed.");
-    expectScrolledToLastLine(control(ID_OUTPUT_LIST));
+    EXPECT_EQ(items(control(ID_OUTPUT_LIST)).back(), bin + "/latex.fmt");
+    EXPECT_TRUE(exists(bin + "/latex.fmt"));
+    EXPECT_FALSE(exists(links + "/latex.fmt"));
+}
+
+TEST_F(ToolTest, AnUnknownProgramDirectoryIsReportedAndEndsTheProgram)
+{
+    // Longer than any path the system allows: the directory cannot be known,
+    // and no other directory stands in for it.
+    std::string unknown;
+    while (unknown.size() <= PATH_MAX)
+        unknown += "/" + std::string(100, 'u');
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ToolDriver::start(unknown, english ? std::vector<std::string>{"-044"} : std::vector<std::string>{}));
+        ASSERT_TRUE(waitFor([] { return messageBox() != 0; }));
+        EXPECT_EQ(messageBoxText(), unknownDirectoryText(english));
+        EXPECT_EQ(frame(), 0u);
+        click(WinWindowFromID(messageBox(), MBID_OK));
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(exitCode(), 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(unknownDirectoryText(english)), std::string::npos);
+    }
 }
 
 TEST_F(ToolTest, FormatNameIsChecked)

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,10 +36,13 @@ TEST(ToolPaths, DerivedFromTheProgramDirectory)
         EXPECT_STREQ(p.root, c.root) << c.program;
     }
 
+    // Paths take what the system allows, and no more.
     ToolPaths p;
-    std::string longest(243, 'a');  // W would need 256 characters
+    std::string longest(TOOL_PATH_SIZE - 1 - 12, 'a');  // W just fits
+    EXPECT_TRUE(deriveToolPaths(("/" + longest.substr(1) + "/bin").c_str(), p));
+    EXPECT_EQ(std::strlen(p.work), TOOL_PATH_SIZE - 1);
     EXPECT_FALSE(deriveToolPaths(("/" + longest + "/bin").c_str(), p));
-    EXPECT_FALSE(deriveToolPaths(std::string(256, 'a').c_str(), p));
+    EXPECT_FALSE(deriveToolPaths(std::string(TOOL_PATH_SIZE, 'a').c_str(), p));
 }
 
 TEST(ToolConfig, LinesSplitIntoThreeBoundedFields)
@@ -161,4 +170,53 @@ TEST(ToolConfig, AMissingFileLeavesEverythingEmpty)
     char path[TOOL_PATH_SIZE];
     ASSERT_TRUE(configFilePath("/x/vordax/bin", path));
     EXPECT_STREQ(path, "/x/vordax/bin/zelmar.cfg");
+}
+
+namespace {
+
+// A stream that gives some lines and then fails as a disk does (EIO).
+std::FILE* failingStream(const char* text)
+{
+    struct State {
+        std::string left;
+    };
+    cookie_io_functions_t io{};
+    io.read = [](void* cookie, char* buf, size_t size) -> ssize_t {
+        auto* s = static_cast<State*>(cookie);
+        if (s->left.empty()) {
+            errno = EIO;
+            return -1;
+        }
+        size_t n = std::min(size, s->left.size());
+        s->left.copy(buf, n);
+        s->left.erase(0, n);
+        return static_cast<ssize_t>(n);
+    };
+    io.close = [](void* cookie) {
+        delete static_cast<State*>(cookie);
+        return 0;
+    };
+    return fopencookie(new State{text}, "r", io);
+}
+
+} // namespace
+
+TEST(ToolConfig, AReadErrorEndsTheReadingWithNothingListed)
+{
+    // A directory opens but cannot be read; reading must end at once.
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "zelmar.cfg");
+    Loaded got;
+    load(dir / "zelmar.cfg", got);
+    EXPECT_TRUE(got.items.empty());
+    EXPECT_EQ(got.table.count(), 0u);
+    EXPECT_FALSE(readToolConfig((dir / "zelmar.cfg").c_str(), [](const ConfigLine&) {}));
+
+    // An error after some lines: no part of the file is taken.
+    std::FILE* file = failingStream("english hyphen.tex english\ngerman dehypht.tex german\n");
+    ASSERT_NE(file, nullptr);
+    loadLanguages(file, got.table, [&](const char* name, bool preselect) { got.items.emplace_back(name, preselect); });
+    std::fclose(file);
+    EXPECT_TRUE(got.items.empty());
+    EXPECT_EQ(got.table.count(), 0u);
 }

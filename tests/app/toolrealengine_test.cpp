@@ -33,3 +33,32 @@ TEST_F(ToolTest, RealEngineBuildsWorkingFormats)
         compileWithFormat(root, name);
     }
 }
+
+TEST_F(ToolTest, RealEngineBuildsInADeepTreeWhoseRootHoldsBlanks)
+{
+    // A program directory far longer than 128 characters, and blanks in every
+    // path of the engine's arguments.
+    root = dir / ("a deep tree/" + std::string(80, 'd') + "/" + std::string(80, 'e') + "/the root");
+    bin = root + "/vordax/bin";
+    work = root + "/vordax/work/zelmar";
+    ASSERT_GT(bin.size(), 200u);
+    makeTree(false);
+    start();
+    EXPECT_EQ(text(frame()), moduleText("zlm044.dll", IDS_TITLE, false)) << "the module beside the program";
+    std::vector<std::string> languages = items(control(ID_SECOND_LANGUAGE));
+    auto german = std::find(languages.begin(), languages.end(), "german");
+    ASSERT_NE(german, languages.end()) << "zelmar.cfg beside the program";
+    clickItem(control(ID_SECOND_LANGUAGE), static_cast<LONG>(german - languages.begin()));
+    typeName("deep");
+    ASSERT_TRUE(build());
+
+    std::vector<std::string> lines = items(control(ID_OUTPUT_LIST));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], bin + "/tex.exe -i -r -a \"" + work + "/latex.ans\" -pf \"" + bin + "\" -pt \"" + root +
+                            "/fonts/tfm\" -pi \".;" + root + "/tex/generic/hyphen;" + root + "/tex;" + bin +
+                            "\" latex.ltx \\dump");
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "tex.exe: Process terminated with result code 0") != lines.end());
+    EXPECT_EQ(lines.back(), bin + "/deep.fmt");
+    ASSERT_TRUE(exists(bin + "/deep.fmt"));
+    compileWithFormat(root, "deep");
+}

@@ -76,6 +76,23 @@ TEST_P(FormatToolResources, StringsAndMessagesAreThere)
         // The program shows these texts as they are: a format sign would show.
         EXPECT_EQ(std::string(buffer, n).find('%'), std::string::npos) << "message " << id;
     }
+    // The lines the tool adds to the output list, with the values it fills
+    // in as %1, %2, ... and no other '%'.
+    struct Line {
+        ULONG id;
+        int values;
+    };
+    for (Line line : {Line{10, 0}, Line{11, 0}, Line{12, 1}, Line{13, 1}, Line{14, 3}, Line{20, 0}, Line{21, 0},
+                      Line{22, 0}, Line{23, 0}, Line{24, 0}, Line{25, 1}}) {
+        LONG n = WinLoadMessage(0, module, line.id, sizeof buffer, buffer);
+        ASSERT_GT(n, 0) << "message " << line.id;
+        std::string text(buffer, n);
+        EXPECT_EQ(text.rfind("Zelmar: ", 0), 0u) << text;
+        int values = 0;
+        for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+            EXPECT_EQ(text[at + 1], '1' + values++) << text;
+        EXPECT_EQ(values, line.values) << text;
+    }
 }
 
 TEST_P(FormatToolResources, MenuHoldsExitAndAbout)

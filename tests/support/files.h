@@ -10,16 +10,20 @@
 
 class ScratchDir {
 public:
-    ScratchDir()
+    ScratchDir() : ScratchDir(ZL_BUILD_DIR "/tests/tmp") {}
+    // Below another directory (made if missing); path is empty when that fails.
+    explicit ScratchDir(const std::string& parent)
     {
-        std::filesystem::create_directories(ZL_BUILD_DIR "/tests/tmp");
-        std::string pattern = ZL_BUILD_DIR "/tests/tmp/XXXXXX";
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+        std::string pattern = parent + "/XXXXXX";
         path = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~ScratchDir()
     {
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

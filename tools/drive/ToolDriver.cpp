@@ -25,14 +25,9 @@ ToolDriver::ToolDriver()
 
 ToolDriver::~ToolDriver()
 {
-    if (tool.joinable()) {
-        if (!done.load())
-            close();
-        if (done.load())
-            tool.join();
-        else
-            tool.detach();
-    }
+    // close() joins a tool that ends; one that hangs is left to itself.
+    if (tool.joinable() && !close())
+        tool.detach();
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
 }
@@ -49,13 +44,20 @@ bool ToolDriver::start(const std::string& programDir, const std::vector<std::str
         argv.push_back(a.data());
     argv.push_back(nullptr);
     done = false;
+    result = -1;
     tool = std::thread([this] {
-        runTool(static_cast<int>(arguments.size()), argv.data());
+        result = runTool(static_cast<int>(arguments.size()), argv.data());
         done = true;
     });
-    if (!waitFor([] { return frame() != 0 && WinIsWindowVisible(frame()); }))
+    // A tool that ends on its own, shows a message box instead of its main
+    // window, or whose main window has no dialog (no language module), will
+    // not come up.
+    auto mainWindowShown = [] { return frame() != 0 && WinIsWindowVisible(frame()); };
+    if (!waitFor([&] { return done.load() || messageBox() != 0 || mainWindowShown(); }) || !mainWindowShown())
         return false;
-    if (waitForDialog && !waitFor([] { return WinIsWindowEnabled(control(ID_START)) != FALSE; }))
+    if (waitForDialog && (dialog() == 0 || !waitFor([this] {
+                              return done.load() || WinIsWindowEnabled(control(ID_START)) != FALSE;
+                          }) || done.load()))
         return false;
     settle();
     return true;
@@ -73,8 +75,10 @@ bool ToolDriver::waitEnded(ULONG ms)
 
 bool ToolDriver::close()
 {
-    if (!done.load())
+    if (!done.load() && client())
         WinPostMsg(client(), WM_CLOSE, nullptr, nullptr);
+    else if (!done.load() && messageBox())
+        click(WinWindowFromID(messageBox(), MBID_OK));  // the tool's only answer before its window
     return waitEnded();
 }
 

@@ -26,9 +26,12 @@ public:
     // Waits for the tool's thread to end; false on timeout.
     bool waitEnded(ULONG ms = 60000);
     bool finished() const { return done.load(); }
+    // What runTool returned; -1 while it runs.
+    int exitCode() const { return done.load() ? result.load() : -1; }
     // The driving thread's anchor block.
     HAB anchorBlock() const { return hab; }
-    // Posts WM_CLOSE to the client and waits for the end.
+    // Posts WM_CLOSE to the client and waits for the end; false when the
+    // tool does not end.
     bool close();
 
     // Waits for the condition, letting every queue do its work meanwhile.
@@ -78,4 +81,5 @@ private:
     std::vector<char*> argv;
     std::thread tool;
     std::atomic<bool> done{true};
+    std::atomic<int> result{-1};
 };

@@ -19,6 +19,7 @@
 #include "tools/drive/ToolDriver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -33,6 +34,21 @@ int usage()
                          "       zelmar-drive shots PROGRAMDIR OUTDIR\n"
                          "       zelmar-drive where PROGRAMDIR\n");
     return 2;
+}
+
+// The tool did not come up: says so (with the tool's own message, if it
+// shows one) and ends it. A tool that does not end cannot be left to the
+// exit handlers, which would take its objects from under it.
+int notUp(ToolDriver& driver)
+{
+    std::string shown = ToolDriver::messageBoxText();
+    std::fprintf(stderr, "zelmar-drive: the tool did not come up%s%s\n", shown.empty() ? "" : ": ", shown.c_str());
+    if (!driver.close()) {
+        std::fprintf(stderr, "zelmar-drive: the tool did not end\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    return 1;
 }
 
 bool isFile(const std::string& path)
@@ -74,10 +90,8 @@ int runBuild(const std::string& programDir, int argc, char** argv)
         args.push_back("-044");
 
     ToolDriver driver;
-    if (!driver.start(programDir, args)) {
-        std::fprintf(stderr, "zelmar-drive: the tool did not come up\n");
-        return 1;
-    }
+    if (!driver.start(programDir, args))
+        return notUp(driver);
     std::string installed = buildFormat();
     std::printf("Output list:\n");
     for (const std::string& line : ToolDriver::items(ToolDriver::control(ID_OUTPUT_LIST)))
@@ -105,10 +119,8 @@ int runShots(const std::string& programDir, const std::string& outDir)
     for (const Language& language : {Language{"en", {"-044"}, 'a'}, Language{"de", {}, 'p'}}) {
         const std::string tag = language.tag;
         ToolDriver driver;
-        if (!driver.start(programDir, language.args)) {
-            std::fprintf(stderr, "zelmar-drive: the tool did not come up\n");
-            return 1;
-        }
+        if (!driver.start(programDir, language.args))
+            return notUp(driver);
         ok = !buildFormat().empty() && ok;
         ok = writePng(ToolDriver::frame(), outDir + "/zelmar-" + tag + ".png") && ok;
 
@@ -139,10 +151,8 @@ int runShots(const std::string& programDir, const std::string& outDir)
 int runWhere(const std::string& programDir)
 {
     ToolDriver driver;
-    if (!driver.start(programDir, {"-044"})) {
-        std::fprintf(stderr, "zelmar-drive: the tool did not come up\n");
-        return 1;
-    }
+    if (!driver.start(programDir, {"-044"}))
+        return notUp(driver);
     bool ok = true;
     for (auto [name, id] : {std::pair{"start", ID_START}, std::pair{"close", ID_CLOSE}}) {
         HWND button = ToolDriver::control(id);

@@ -4,6 +4,7 @@
 //   out TEXT       write TEXT as it is (escapes: \n \r \t \\ \xHH)
 //   line TEXT      write TEXT and a line feed
 //   repeat N C     write the character C N times
+//   lines N TEXT   write N lines "TEXT 1" to "TEXT N"
 //   args           write "arg <i>: <value>" for every argument
 //   cwd            write "cwd: <working directory>"
 //   stdin          write "stdin: <n> bytes", n being the size of standard input
@@ -112,6 +113,18 @@ void run(const std::string& cmdLine)
         long n = std::strtol(rest.c_str(), &end, 10);
         char c = (end && *end == ' ' && end[1]) ? end[1] : 'x';
         writeAll(std::string(n > 0 ? static_cast<size_t>(n) : 0, c));
+    } else if (cmd == "lines") {
+        char* end = nullptr;
+        long n = std::strtol(rest.c_str(), &end, 10);
+        std::string text = end && *end == ' ' ? end + 1 : "";
+        std::string block;
+        for (long i = 1; i <= n; ++i) {
+            block += text + " " + std::to_string(i) + "\n";
+            if (block.size() > 60000 || i == n) {
+                writeAll(block);
+                block.clear();
+            }
+        }
     } else if (cmd == "args") {
         for (size_t i = 0; i < g_args.size(); ++i)
             writeAll("arg " + std::to_string(i + 1) + ": " + g_args[i] + "\n");

@@ -1,7 +1,8 @@
-// gallery [--message-box]
+// gallery [--message-box] [--drag]
 // Shows every predefined control in a dialog inside a frame with a menu and
 // prints each notification on standard output. With --message-box a message
-// box opens over it as soon as it is shown. The display is the one the
+// box opens over it as soon as it is shown; with --drag the two
+// drag-and-drop windows open with it. The display is the one the
 // platform layer picks (ZL_DISPLAY).
 #include "tools/gallery/Gallery.h"
 
@@ -14,11 +15,14 @@
 int main(int argc, char** argv)
 {
     bool messageBox = false;
+    bool drag = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--message-box") == 0) {
             messageBox = true;
+        } else if (std::strcmp(argv[i], "--drag") == 0) {
+            drag = true;
         } else {
-            std::fprintf(stderr, "usage: gallery [--message-box]\n");
+            std::fprintf(stderr, "usage: gallery [--message-box] [--drag]\n");
             return 2;
         }
     }
@@ -29,6 +33,8 @@ int main(int argc, char** argv)
         return 1;
     }
     gallery::GalleryFrame frame(module, stdout);
+    if (drag)
+        frame.client().postMsg(OMsg(WM_COMMAND, MPFROMSHORT(gallery::CMD_DRAGDROP), MPFROMSHORT(CMDSRC_OTHER)));
     if (messageBox)
         frame.client().postMsg(OMsg(gallery::UM_SHOW_MESSAGE_BOX));
     return app.messageLoop();

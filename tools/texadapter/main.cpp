@@ -32,9 +32,11 @@ std::string searchPath(const char* list)
     return path + ":";
 }
 
+// No "tex.exe:" of its own: the session runner puts the program's name before
+// every line it shows.
 int fail(const char* what, const char* detail)
 {
-    std::fprintf(stderr, "tex.exe: %s%s%s\n", what, detail ? " " : "", detail ? detail : "");
+    std::fprintf(stderr, "%s%s%s\n", what, detail ? " " : "", detail ? detail : "");
     return 2;
 }
 

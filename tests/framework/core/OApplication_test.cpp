@@ -2,9 +2,12 @@
 
 #include "framework/core/OModule.h"
 #include "platform/api/dos.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,14 +24,28 @@ std::string startupDirectoryOf(const char* program)
     return out;
 }
 
+// An absolute directory path of exactly `length` characters, in names of at
+// most 100 characters.
+std::string deepDirectory(size_t length)
+{
+    std::string dir;
+    while (dir.size() < length) {
+        size_t name = std::min<size_t>(100, length - dir.size() - 1);
+        dir += "/" + std::string(name ? name : 1, 'd');
+    }
+    dir.resize(length);
+    return dir;
+}
+
 } // namespace
 
 TEST(OApplicationStartup, DirectoryOfTheProgram)
 {
     const std::string executableDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
     const std::string cwd = std::filesystem::current_path().string();
-    const std::string fits = "/" + std::string(126, 'd');  // 127 characters
-    const std::string oneTooMany = fits + "e";
+    // The directory takes what the system allows for a path.
+    const std::string fits = deepDirectory(PATH_MAX - 1);
+    const std::string oneTooMany = deepDirectory(PATH_MAX);
     struct Case {
         std::string program;
         bool null;
@@ -48,6 +65,23 @@ TEST(OApplicationStartup, DirectoryOfTheProgram)
     };
     for (const Case& c : cases)
         EXPECT_EQ(startupDirectoryOf(c.null ? nullptr : c.program.c_str()), c.expected) << c.program;
+}
+
+TEST(OApplicationStartup, LinksAreResolvedHoweverTheProgramWasStarted)
+{
+    // bin/zelmar is the program; links/zelmar links to it, and linked/ is a
+    // link to bin/. A bare name resolves through /proc/self/exe, which is the
+    // target already: a path must resolve to the target too.
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(dir / "links");
+    dir.file("bin/zelmar");
+    std::filesystem::create_symlink(dir / "bin/zelmar", dir / "links/zelmar");
+    std::filesystem::create_directory_symlink(dir / "bin", dir / "linked");
+    const std::string bin = std::filesystem::canonical(dir / "bin").string();
+    for (const std::string& program : {dir / "links/zelmar", dir / "linked/zelmar"})
+        EXPECT_EQ(startupDirectoryOf(program.c_str()), bin) << program;
+    EXPECT_EQ(startupDirectoryOf("zelmar"), std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 TEST(OApplicationStartup, QueryKeepsCaseAndRefusesSmallBuffers)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -257,9 +258,10 @@ TEST(OSession, SettersRefuseWhatDoesNotFitAndKeepTheOldValue)
         ULONG (OSession::*set)(const char*);
         size_t limit;  // longest accepted string
     } setters[] = {
-        {"program", &OSession::sessSetPgmExecute, 127},
-        {"working dir", &OSession::sessSetWorkingDir, 127},
-        {"arguments", &OSession::sessSetArguments, 1023},
+        // Paths take what the system allows; the arguments eight such paths.
+        {"program", &OSession::sessSetPgmExecute, PATH_MAX - 1},
+        {"working dir", &OSession::sessSetWorkingDir, PATH_MAX - 1},
+        {"arguments", &OSession::sessSetArguments, 8 * PATH_MAX - 1},
         {"environment", &OSession::sessSetEnvironment, 508},
     };
     for (const Setter& setter : setters) {
@@ -271,9 +273,9 @@ TEST(OSession, SettersRefuseWhatDoesNotFitAndKeepTheOldValue)
     // The old program stays after a refused one.
     RecordingSession s;
     s.sessSetPgmExecute(FAKE);
-    s.sessSetPgmExecute(std::string(128, 'b').c_str());
+    s.sessSetPgmExecute(std::string(PATH_MAX, 'b').c_str());
     EXPECT_EQ(runFake(s, "\"exit 0\""), 0);
-    s.sessSetArguments(std::string(1024, 'b').c_str());
+    s.sessSetArguments(std::string(8 * PATH_MAX, 'b').c_str());
     EXPECT_EQ(s.sessStartSession(0), 0);
     EXPECT_EQ(s.texts().front(), std::string(FAKE) + " --run \"exit 0\"");
 }

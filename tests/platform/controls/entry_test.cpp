@@ -1,6 +1,6 @@
 #include "listsfixture.h"
 
-#include "platform/controls/cliptext.h"
+#include "platform/api/clipboard.h"
 
 namespace {
 
@@ -24,6 +24,22 @@ protected:
     {
         MRESULT r = WinSendMsg(e, EM_QUERYSEL, nullptr, nullptr);
         return {SHORT1FROMMR(r), static_cast<USHORT>(LONGFROMMR(r) >> 16)};
+    }
+    // The process's clipboard, as any other part of the program sees it.
+    void putOnClipboard(const char* text)
+    {
+        ASSERT_TRUE(WinOpenClipbrd(hab));
+        WinEmptyClipbrd(hab);
+        EXPECT_TRUE(WinSetClipbrdData(hab, reinterpret_cast<ULONG_PTR>(text), CF_TEXT, CFI_POINTER));
+        WinCloseClipbrd(hab);
+    }
+    std::string clipboardText()
+    {
+        EXPECT_TRUE(WinOpenClipbrd(hab));
+        const char* clip = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
+        std::string text = clip ? clip : "<none>";
+        WinCloseClipbrd(hab);
+        return text;
     }
 };
 
@@ -130,10 +146,11 @@ TEST_F(EntryTest, ClipboardAndReadOnly)
     WinSendMsg(e, EM_SETSEL, MPFROM2SHORT(0, 5), nullptr);
     EXPECT_TRUE(LONGFROMMR(WinSendMsg(e, EM_CUT, nullptr, nullptr)));
     EXPECT_EQ(text(e), " world");
+    EXPECT_EQ(clipboardText(), "hello");  // the process's clipboard, not one of the field's own
     vkey(e, VK_END);
     vkey(e, VK_INSERT, KC_SHIFT);  // paste
     EXPECT_EQ(text(e), " worldhello");
-    plat::controls::setClipboardText("line one\nline two");
+    putOnClipboard("line one\nline two");
     WinSendMsg(e, EM_SETSEL, MPFROM2SHORT(0, 99), nullptr);
     WinSendMsg(e, EM_PASTE, nullptr, nullptr);
     EXPECT_EQ(text(e), "line one");  // one line only
@@ -148,14 +165,11 @@ TEST_F(EntryTest, ClipboardAndReadOnly)
     // Copying is still allowed; an unreadable field never gives its text away.
     WinSendMsg(e, EM_SETSEL, MPFROM2SHORT(0, 4), nullptr);
     WinSendMsg(e, EM_COPY, nullptr, nullptr);
-    std::string clip;
-    ASSERT_TRUE(plat::controls::queryClipboardText(clip));
-    EXPECT_EQ(clip, "line");
+    EXPECT_EQ(clipboardText(), "line");
     HWND secret = makeEntry(ES_MARGIN | ES_UNREADABLE, "password");
     WinSendMsg(secret, EM_SETSEL, MPFROM2SHORT(0, 8), nullptr);
     WinSendMsg(secret, EM_COPY, nullptr, nullptr);
-    plat::controls::queryClipboardText(clip);
-    EXPECT_EQ(clip, "line");
+    EXPECT_EQ(clipboardText(), "line");
 }
 
 TEST_F(EntryTest, LongTextScrollsToKeepTheCursorInView)

@@ -123,6 +123,40 @@ TEST_F(WmInputTest, DoubleClickNeedsTimeAndDistance)
     EXPECT_EQ(log[2].msg, WM_BUTTON1DOWN);
 }
 
+TEST_F(WmInputTest, Button2MovedPastTheThresholdBeginsOneDragAtThePress)
+{
+    const LONG t = WinQuerySysValue(HWND_DESKTOP, SV_CXMOTIONSTART);
+    ASSERT_GT(t, 0);
+    AutoAdvanceInputClock(10000);
+    ASSERT_TRUE(AutoMouseMove(20, 20));
+    settle();
+    SpyClear();
+    ASSERT_TRUE(AutoMouseButton(2, TRUE, 20, 20));
+    settle();
+    ASSERT_TRUE(AutoMouseMove(20 + t, 20 - t));  // on the threshold: not yet
+    settle();
+    ASSERT_TRUE(AutoMouseMove(21 + t, 20));
+    settle();
+    ASSERT_TRUE(AutoMouseMove(40, 40));  // once per press
+    settle();
+    ASSERT_TRUE(AutoMouseButton(2, FALSE, 40, 40));
+    ASSERT_TRUE(AutoMouseButton(1, TRUE, 40, 40));  // button 1 drags nothing
+    ASSERT_TRUE(AutoMouseMove(20, 20));
+    ASSERT_TRUE(AutoMouseButton(1, FALSE, 20, 20));
+    settle();
+    EXPECT_SEQUENCE(a1, (std::vector<ULONG>{WM_MOUSEMOVE, WM_BUTTON1DOWN, WM_BUTTON1UP, WM_BUTTON2DOWN, WM_BUTTON2UP,
+                                            WM_BEGINDRAG}),
+                    {{WM_BUTTON2DOWN, SPY_POSTED, at(10, 10)},
+                     {WM_MOUSEMOVE, SPY_POSTED, at(10 + t, 10 - t)},
+                     {WM_MOUSEMOVE, SPY_POSTED, at(11 + t, 10)},
+                     {WM_BEGINDRAG, SPY_POSTED, at(10, 10), MPFROM2SHORT(TRUE, 0)},
+                     {WM_MOUSEMOVE, SPY_POSTED, at(30, 30)},
+                     {WM_BUTTON2UP, SPY_POSTED, at(30, 30)},
+                     {WM_BUTTON1DOWN, SPY_POSTED, at(30, 30)},
+                     {WM_MOUSEMOVE, SPY_POSTED, at(10, 10)},
+                     {WM_BUTTON1UP, SPY_POSTED, at(10, 10)}});
+}
+
 TEST_F(WmInputTest, ClickOnlyForReleaseInThePressedWindowNearThePress)
 {
     // Press in a1, release in A: no click anywhere.

@@ -3,8 +3,9 @@
 // a list item and the menu give the notifications the gallery prints; it
 // looks as it does headless; it moves and sizes by its title bar and its
 // border; the screen is saved with xshot. Where to click comes from the
-// same gallery built headless in this process. Skips when no X server can
-// be started.
+// same gallery built headless in this process. Text goes to and comes from
+// the host's clipboard, read and written with xclip. Skips when no X server
+// can be started.
 #include "framework/core/OApplication.h"
 #include "framework/core/OModule.h"
 #include "platform/api/automation.h"
@@ -19,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <fstream>
 #include <map>
+#include <spawn.h>
 #include <string>
 #include <vector>
 
@@ -203,6 +207,75 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
 
     plat::Surface after;
     ASSERT_TRUE(screenshot(shot, after)) << "xshot failed";
+}
+
+// The host clipboard's text as xclip reads it.
+std::string hostClipboard()
+{
+    std::string text;
+    if (runProgram("xclip", {"-o", "-selection", "clipboard"}, &text) != 0)
+        return "<none>";
+    return text;
+}
+
+// xclip owning the host clipboard with a text, in the foreground until it
+// is ended; its input from a file, its output to nowhere.
+class XclipOwner {
+public:
+    explicit XclipOwner(const std::string& text)
+    {
+        path_ = std::string(ZL_BUILD_DIR) + "/tests/xclip-input-" + std::to_string(getpid()) + ".txt";
+        std::ofstream(path_, std::ios::binary) << text;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, path_.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"xclip", "-quiet", "-i", "-selection", "clipboard", nullptr};
+        if (posix_spawnp(&pid_, "xclip", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~XclipOwner()
+    {
+        end();
+        std::remove(path_.c_str());
+    }
+    bool started() const { return pid_ > 0; }
+    void end()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    std::string path_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(GalleryOnX, EntryFieldCopiesToAndPastesFromTheHostClipboard)
+{
+    // Copy: the whole text of the entry field, Ctrl+Insert.
+    ASSERT_EQ(at("entry", {"click", "1"}), 0);
+    ASSERT_EQ(runProgram("xdotool", {"key", "Home", "shift+End", "ctrl+Insert"}), 0);
+    std::string seen;
+    EXPECT_TRUE(testing_support::waitUntil([&] { return (seen = hostClipboard()) == "Gallery"; })) << seen;
+
+    // Paste what another program holds: UTF-8 there, code page 850 here.
+    const std::string text = "Gr\u00fc\u00dfe aus xclip";
+    {
+        XclipOwner owner(text);
+        ASSERT_TRUE(owner.started());
+        ASSERT_TRUE(testing_support::waitUntil([&] { return hostClipboard() == text; }));
+        ASSERT_EQ(runProgram("xdotool", {"key", "Home", "shift+End", "shift+Insert"}), 0);
+        ASSERT_TRUE(gallery_.waitForLine("WM_CONTROL id=301 code=EN_CHANGE"));
+    }
+    // xclip has gone: the text can only come back from the entry field.
+    ASSERT_EQ(runProgram("xdotool", {"key", "Home", "shift+End", "ctrl+Insert"}), 0);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return (seen = hostClipboard()) == text; })) << seen;
 }
 
 TEST_F(GalleryOnX, MovesByItsTitleBarAndSizesByItsBorder)

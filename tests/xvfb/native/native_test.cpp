@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // SDL opens a D-Bus connection (input methods, the screen saver) that the
@@ -70,6 +71,8 @@ class NativeDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (server_)
+            return;  // the display of this process is on it already
         // Once the display has connected, the server ends with its last
         // client, this process, whatever way the process ends; the object
         // ends it at exit only when the display never connected.
@@ -134,12 +137,16 @@ protected:
         return false;
     }
 
-    // A window point as xdotool's host point (rows count from the top).
-    static std::vector<std::string> hostPoint(HWND hwnd, LONG x, LONG y)
+    // xdotool's command that moves the pointer to a window point (host
+    // rows count from the top), and then does `then`.
+    static std::vector<std::string> pointerTo(HWND hwnd, LONG x, LONG y, std::vector<std::string> then)
     {
         POINTL p{x, y};
         WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
-        return {std::to_string(p.x), std::to_string(kScreenHeight - 1 - p.y)};
+        std::vector<std::string> command{"mousemove", "--sync", std::to_string(p.x),
+                                         std::to_string(kScreenHeight - 1 - p.y)};
+        command.insert(command.end(), then.begin(), then.end());
+        return command;
     }
 
     static testing_support::XServer* server_;
@@ -204,11 +211,7 @@ TEST_F(NativeDisplay, HostMouseAndKeysReachTheWindow)
 {
     HWND top = make(0x808080, 300, 300, 200, 100);
     settle();
-    std::vector<std::string> click = {"mousemove", "--sync"};
-    for (const std::string& s : hostPoint(top, 20, 30))
-        click.push_back(s);
-    click.insert(click.end(), {"click", "1"});
-    ASSERT_EQ(runProgram("xdotool", click), 0);
+    ASSERT_EQ(runProgram("xdotool", pointerTo(top, 20, 30, {"click", "1"})), 0);
     ASSERT_TRUE(serveUntil([] { return seen(WM_BUTTON1UP); }));
     ASSERT_GE(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0].msg, ULONG(WM_BUTTON1DOWN));
@@ -273,9 +276,41 @@ TEST_F(NativeDisplay, HostCloseRequestIsWmClose)
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     e.window.windowID = host.sdlWindowId;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(plat::display::sdl::pushHostEvent(e));
     ASSERT_TRUE(serveUntil([] { return seen(WM_CLOSE); }));
     WinDestroyWindow(top);
+}
+
+// Another client destroys one of our host windows behind SDL's back; what
+// the display then asks of that window fails on the server. The error is
+// logged and the program goes on, its other windows shown as before.
+TEST_F(NativeDisplay, XErrorIsLoggedAndNeverEndsTheProgram)
+{
+    HWND victim = make(0x808000, 20, 20, 120, 80);
+    settle();
+    std::string where;
+    ASSERT_EQ(runProgram("xdotool", pointerTo(victim, 60, 40, {"getmouselocation", "--shell"}), &where), 0);
+    const size_t at = where.find("WINDOW=");
+    ASSERT_NE(at, std::string::npos) << where;
+    const std::string window = where.substr(at + 7, where.find('\n', at) - at - 7);
+    ASSERT_EQ(runProgram("xdotool", {"windowclose", window}), 0);
+
+    testing::internal::CaptureStderr();
+    WinSetWindowPos(victim, 0, 40, 60, 150, 90, SWP_MOVE | SWP_SIZE);
+    WinInvalidateRect(victim, nullptr, FALSE);
+    settle();
+    WinDestroyWindow(victim);
+    // Showing another window waits for the server (XSync), so every error
+    // before it has been reported by then.
+    HWND other = make(0x30A050, 300, 100, 100, 60);
+    settle();
+    plat::Surface shown;
+    const bool wasShown = plat::display::sdl::queryShownPels(other, shown);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("X error BadWindow"), std::string::npos) << logged;
+    ASSERT_TRUE(wasShown);
+    EXPECT_EQ(shown.row(30)[50] & 0xFFFFFF, 0x30A050u);
+    WinDestroyWindow(other);
 }
 
 TEST_F(NativeDisplay, ClipboardTextGoesThroughTheHost)
@@ -295,6 +330,62 @@ TEST_F(NativeDisplay, BeepReturnsAtOnceAndIsRecorded)
     std::vector<AUTOBEEP> beeps = AutoQueryBeeps();
     ASSERT_EQ(beeps.size(), 1u);
     EXPECT_EQ(beeps[0], (AUTOBEEP{880, 30}));
+}
+
+// Many threads make, draw, move and destroy top-level windows and use the
+// host clipboard at once, while the host shows them: every call is handed
+// to the display thread, none waits for long, and the display is still in
+// step afterwards. Under TSan this also checks the hand-over.
+class NativeDisplayThreads : public NativeDisplay {};
+
+TEST_F(NativeDisplayThreads, WindowsComeAndGoOnManyThreadsWhileTheHostShowsThem)
+{
+    constexpr int kThreads = 4;
+    constexpr int kWindows = 15;
+    std::vector<std::thread> threads;
+    std::vector<int> done(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &done] {
+            HAB hab = WinInitialize(0);
+            HMQ hmq = WinCreateMsgQueue(hab, 0);
+            auto serve = [hab] {
+                QMSG qmsg;
+                while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE))
+                    WinDispatchMsg(hab, &qmsg);
+            };
+            for (int i = 0; i < kWindows; ++i) {
+                HWND h = WinCreateWindow(HWND_DESKTOP, "NativeTestColour", "", WS_VISIBLE, 30 + 200 * t, 40 + 10 * i,
+                                         150, 100, 0, HWND_TOP, 0, nullptr, nullptr);
+                WinSetWindowULong(h, 0, 0x102030u * static_cast<ULONG>(i + 1));
+                WinInvalidateRect(h, nullptr, FALSE);
+                serve();
+                WinSetWindowPos(h, 0, 40 + 200 * t, 300 - 10 * i, 120 + i, 80, SWP_MOVE | SWP_SIZE);
+                serve();
+                if (i % 5 == 0) {
+                    std::string back;
+                    plat::display::backend().setClipboardText("thread " + std::to_string(t));
+                    plat::display::backend().queryClipboardText(back);
+                }
+                WinDestroyWindow(h);
+                ++done[t];
+            }
+            WinDestroyMsgQueue(hmq);
+            WinTerminate(hab);
+        });
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(plat::display::sdl::sync(20000));
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(done[t], kWindows);
+
+    // Still in step: a new window is shown with its pels.
+    HWND top = make(0x5060F0, 500, 400, 90, 70);
+    settle();
+    plat::Surface shown;
+    ASSERT_TRUE(plat::display::sdl::queryShownPels(top, shown));
+    EXPECT_EQ(shown.row(35)[45] & 0xFFFFFF, 0x5060F0u);
+    WinDestroyWindow(top);
 }
 
 } // namespace

@@ -4,17 +4,13 @@
 // and Close; the format lands in the tree and a LaTeX document compiles
 // with it, hyphenating either language its own way. Where to click comes from the same
 // tool run headless in this process. Skips when no X server can be started.
-#include "app/ToolContext.h"
 #include "app/compiledocument.h"
-#include "platform/api/win.h"
 #include "support/files.h"
 #include "support/wait.h"
-#include "support/xserver.h"
-#include "tools/drive/ToolDriver.h"
+#include "xvfb/tool/toolonx.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,39 +19,10 @@
 namespace {
 
 using testing_support::runProgram;
+using toolonx::Layout;
+using toolonx::Offset;
 
-constexpr const char* TITLE = "^Zelmar - Build TeX Formats$";
 constexpr auto BUILD_LIMIT = std::chrono::minutes(5);
-
-// A point of the main window, from its upper left corner, rows down.
-struct Offset {
-    LONG dx = 0, dy = 0;
-};
-
-// Where the test clicks, measured on the tool run headless from the same
-// tree: the Start and Close buttons, and "german" in the second list.
-struct Layout {
-    Offset start, close, german;
-};
-
-bool measure(const std::string& bin, Layout& at)
-{
-    ToolDriver driver;
-    if (!driver.start(bin, {"-044"}))
-        return false;
-    const HWND start = ToolDriver::control(ID_START), close = ToolDriver::control(ID_CLOSE);
-    const HWND second = ToolDriver::control(ID_SECOND_LANGUAGE);
-    const std::vector<std::string> languages = ToolDriver::items(second);
-    const auto german = std::find(languages.begin(), languages.end(), "german");
-    POINTL p{}, q{}, r{};
-    const bool ok = german != languages.end() &&
-                    ToolDriver::itemPoint(second, static_cast<LONG>(german - languages.begin()), r) &&
-                    ToolDriver::centreOf(start, p) && ToolDriver::centreOf(close, q) &&
-                    ToolDriver::inFrame(start, p, at.start.dx, at.start.dy) &&
-                    ToolDriver::inFrame(close, q, at.close.dx, at.close.dy) &&
-                    ToolDriver::inFrame(second, r, at.german.dx, at.german.dy);
-    return driver.close() && ok;
-}
 
 class ToolOnX : public ::testing::Test {
 protected:
@@ -65,12 +32,7 @@ protected:
             GTEST_SKIP() << "no X server (Xvfb) could be started";
         root_ = dir_ / "r";
         bin_ = root_ + "/vordax/bin";
-        const std::string command =
-            std::string("'" ZL_BIN_DIR "/make-demo-tree' '") + root_ + "' '" ZL_BIN_DIR "' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        // SDL's D-Bus connection is never freed; a leak check of the tool
-        // (a sanitizer build) leaves it out.
-        writeFile(dir_ / "lsan.supp", "leak:libdbus-1.so\n");
+        ASSERT_TRUE(toolonx::makeTree(root_, false, dir_ / "lsan.supp"));
     }
 
     void TearDown() override
@@ -82,11 +44,7 @@ protected:
         server_.stop();
     }
 
-    int click(const Offset& o)
-    {
-        return runProgram("xdotool", {"mousemove", "--sync", std::to_string(x_ + o.dx), std::to_string(y_ + o.dy),
-                                      "click", "1"});
-    }
+    int click(const Offset& o) { return toolonx::click(x_, y_, o); }
 
     // The output list the tool printed when its last job ended.
     std::vector<std::string> printedList()
@@ -111,19 +69,13 @@ protected:
 TEST_F(ToolOnX, ClickingStartInstallsARealFormatAndCloseEndsTheProgram)
 {
     Layout at;
-    ASSERT_TRUE(measure(bin_, at)) << "the tool did not come up headless";
+    ASSERT_TRUE(toolonx::measure(bin_, at)) << "the tool did not come up headless";
 
-    ASSERT_TRUE(tool_.start(bin_ + "/zelmar", {"-044"},
-                            {"ZL_DISPLAY=native", "DISPLAY=" + server_.display(), "ZELMAR_PRINT_OUTPUT=1",
-                             "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp")}));
-    std::string found;
-    ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE}, &found),
-              0);
-    const std::string window = found.substr(0, found.find('\n'));
-    testing_support::Geometry placed;
-    ASSERT_TRUE(testing_support::geometryOf(window, placed));
-    x_ = placed.x;
-    y_ = placed.y;
+    ASSERT_TRUE(
+        tool_.start(bin_ + "/zelmar", {"-044"}, toolonx::nativeEnvironment(server_.display(), dir_ / "lsan.supp")));
+    const std::string window = toolonx::waitForWindow(toolonx::TITLE);
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(toolonx::originOf(window, x_, y_));
     // The first job, reading zelmar.cfg into the lists, has ended: Start is enabled.
     ASSERT_TRUE(tool_.waitForLine("End of output list.", std::chrono::seconds(60)));
 
