@@ -50,6 +50,27 @@ bool SpoolFile::write(const void* data, size_t n)
     if (!ok())
         return false;
     const char* p = static_cast<const char*>(data);
+    if (pending_.size() + n > kChunk && !flush())
+        return false;
+    if (n >= kChunk)
+        return writeOut(p, n);
+    if (pending_.capacity() < kChunk)
+        pending_.reserve(kChunk);
+    pending_.insert(pending_.end(), p, p + n);
+    return true;
+}
+
+bool SpoolFile::flush()
+{
+    if (!ok())
+        return false;
+    const bool written = writeOut(pending_.data(), pending_.size());
+    pending_.clear();
+    return written;
+}
+
+bool SpoolFile::writeOut(const char* p, size_t n)
+{
     while (n > 0) {
         ssize_t w = ::pwrite(fd_, p, n, static_cast<off_t>(size_));
         if (w < 0 && errno == EINTR)
@@ -79,9 +100,9 @@ bool SpoolFile::read(size_t at, void* into, size_t n, size_t& got) const
 }
 
 template <typename Sink>
-bool SpoolFile::replay(Sink&& sink) const
+bool SpoolFile::replay(Sink&& sink)
 {
-    if (!ok())
+    if (!flush())
         return false;
     std::vector<char> buffer(kChunk);
     for (size_t at = 0; at < size_;) {
@@ -158,7 +179,7 @@ bool Job::finish()
     if (!open_)
         return false;
     for (const auto& [format, spool] : documents_)
-        if (!spool->ok()) {
+        if (!spool->flush()) {
             cancel();
             return false;
         }

@@ -27,19 +27,25 @@ public:
     SpoolFile& operator=(const SpoolFile&) = delete;
 
     bool ok() const { return fd_ >= 0 && !failed_; }
+    // Small writes gather in a buffer of their own: the PDF writer hands
+    // over a few bytes at a time.
     bool write(const void* data, size_t n);
-    size_t size() const { return size_; }
-    // Hands the bytes to `sink` in chunks from the start; false when a read
-    // or the sink fails.
+    // Writes out what the buffer holds; false when anything failed.
+    bool flush();
+    size_t size() const { return size_ + pending_.size(); }
+    // Hands the bytes to `sink` in chunks from the start; false when a read,
+    // a write or the sink fails.
     template <typename Sink>
-    bool replay(Sink&& sink) const;
+    bool replay(Sink&& sink);
 
 private:
+    bool writeOut(const char* p, size_t n);
     bool read(size_t at, void* into, size_t n, size_t& got) const;
 
     int fd_ = -1;
     bool failed_ = false;
-    size_t size_ = 0;
+    size_t size_ = 0;  // in the file
+    std::vector<char> pending_;
 };
 
 class Job {

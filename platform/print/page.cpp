@@ -40,6 +40,45 @@ bool emptyRect(const RECTL& r)
     return r.xRight <= r.xLeft || r.yTop <= r.yBottom;
 }
 
+// An area's paint with its own copy of the pattern, for drawing later.
+class KeptPaint {
+public:
+    explicit KeptPaint(const AreaPaint& paint) : paint_(paint)
+    {
+        if (paint.pattern)
+            pattern_ = *paint.pattern;
+    }
+    AreaPaint get() const
+    {
+        AreaPaint p = paint_;
+        if (p.pattern)
+            p.pattern = &pattern_;
+        return p;
+    }
+
+private:
+    AreaPaint paint_;
+    Pattern pattern_{};
+};
+
+using SurfaceRef = std::shared_ptr<cairo_surface_t>;
+
+SurfaceRef keepSurface(cairo_surface_t* s)
+{
+    return SurfaceRef(s, cairo_surface_destroy);
+}
+
+// The unit circle under `shape`.
+void circlePath(cairo_t* cr, const cairo_matrix_t& shape)
+{
+    cairo_save(cr);
+    cairo_transform(cr, &shape);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 PdfPages::PdfPages(SpoolFile& out, const Geometry& geometry, const std::string& title) : geometry_(geometry)
@@ -48,55 +87,76 @@ PdfPages::PdfPages(SpoolFile& out, const Geometry& geometry, const std::string& 
     if (!title.empty())
         cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_CREATOR, "zelmar");
+    // One context for all pages: device pels to points, the printable area
+    // where it lies on the paper.
+    const double w = geometry_.pels.cx, h = geometry_.pels.cy;
+    const double sx = 72.0 / geometry_.dpiX, sy = 72.0 / geometry_.dpiY;
+    cr_ = cairo_create(pdf_);
+    cairo_translate(cr_, geometry_.origin.x * sx, geometry_.pageHeight - (geometry_.origin.y + h) * sy);
+    cairo_scale(cr_, sx, sy);
+    cairo_rectangle(cr_, 0, 0, w, h);
+    cairo_clip(cr_);
+    setUp(cr_);
 }
 
 PdfPages::~PdfPages()
 {
-    if (cr_)
-        cairo_destroy(cr_);
-    if (recording_)
-        cairo_surface_destroy(recording_);
+    dropPage();
+    cairo_destroy(cr_);
     cairo_surface_destroy(pdf_);
 }
 
-cairo_t* PdfPages::page()
+void PdfPages::dropPage()
 {
-    if (!cr_) {
+    if (recordingCr_)
+        cairo_destroy(recordingCr_);
+    if (recording_)
+        cairo_surface_destroy(recording_);
+    recordingCr_ = nullptr;
+    recording_ = nullptr;
+    unrecorded_.clear();
+    glyphPool_.clear();
+}
+
+void PdfPages::setUp(cairo_t* cr)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_width(cr, 1.0);
+}
+
+void PdfPages::onPage(Drawing draw)
+{
+    touched_ = true;
+    {
+        Saved saved(cr_);
+        draw(cr_);
+    }
+    unrecorded_.push_back(std::move(draw));
+}
+
+void PdfPages::record()
+{
+    if (!recording_) {
         const cairo_rectangle_t extents{0, 0, static_cast<double>(geometry_.pels.cx),
                                         static_cast<double>(geometry_.pels.cy)};
         recording_ = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-        cr_ = cairo_create(recording_);
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
-        cairo_set_line_width(cr_, 1.0);
+        recordingCr_ = cairo_create(recording_);
+        setUp(recordingCr_);
     }
-    touched_ = true;
-    return cr_;
+    for (const Drawing& draw : unrecorded_) {
+        Saved saved(recordingCr_);
+        draw(recordingCr_);
+    }
+    unrecorded_.clear();
+    glyphPool_.clear();
 }
 
 void PdfPages::endPage(bool blank)
 {
     if (!touched_ && !blank)
         return;
-    cairo_t* pdf = cairo_create(pdf_);
-    if (recording_) {
-        // Device pels to points, the printable area where it lies on the paper.
-        const double sx = 72.0 / geometry_.dpiX, sy = 72.0 / geometry_.dpiY;
-        cairo_translate(pdf, geometry_.origin.x * sx,
-                        geometry_.pageHeight - (geometry_.origin.y + geometry_.pels.cy) * sy);
-        cairo_scale(pdf, sx, sy);
-        cairo_rectangle(pdf, 0, 0, geometry_.pels.cx, geometry_.pels.cy);
-        cairo_clip(pdf);
-        cairo_set_source_surface(pdf, recording_, 0, 0);
-        cairo_paint(pdf);
-    }
-    cairo_show_page(pdf);
-    cairo_destroy(pdf);
-    if (cr_)
-        cairo_destroy(cr_);
-    if (recording_)
-        cairo_surface_destroy(recording_);
-    cr_ = nullptr;
-    recording_ = nullptr;
+    cairo_show_page(cr_);
+    dropPage();
     touched_ = false;
     ++pages_;
 }
@@ -167,14 +227,14 @@ bool PdfPages::setAreaSource(cairo_t* cr, const AreaPaint& paint)
 
 void PdfPages::fillArea(const RECTL& r, const AreaPaint& paint, const std::vector<RECTL>& clip)
 {
-    if (emptyRect(r))
+    if (emptyRect(r) || clip.empty())
         return;
-    cairo_t* cr = page();
-    Saved saved(cr);
-    if (!clipTo(cr, clip) || !setAreaSource(cr, paint))
-        return;
-    rectPath(cr, r);
-    cairo_fill(cr);
+    onPage([this, r, kept = KeptPaint(paint), clip](cairo_t* cr) {
+        if (!clipTo(cr, clip) || !setAreaSource(cr, kept.get()))
+            return;
+        rectPath(cr, r);
+        cairo_fill(cr);
+    });
 }
 
 void PdfPages::line(POINTL a, POINTL b, uint32_t rgb, const std::vector<RECTL>& clip)
@@ -185,15 +245,16 @@ void PdfPages::line(POINTL a, POINTL b, uint32_t rgb, const std::vector<RECTL>& 
                  AreaPaint{rgb}, clip);
         return;
     }
-    cairo_t* cr = page();
-    Saved saved(cr);
-    if (!clipTo(cr, clip))
+    if (clip.empty())
         return;
-    setRgb(cr, rgb);
     const double h = geometry_.pels.cy;
-    cairo_move_to(cr, a.x + 0.5, h - a.y - 0.5);
-    cairo_line_to(cr, b.x + 0.5, h - b.y - 0.5);
-    cairo_stroke(cr);
+    onPage([this, a, b, h, rgb, clip](cairo_t* cr) {
+        clipTo(cr, clip);
+        setRgb(cr, rgb);
+        cairo_move_to(cr, a.x + 0.5, h - a.y - 0.5);
+        cairo_line_to(cr, b.x + 0.5, h - b.y - 0.5);
+        cairo_stroke(cr);
+    });
 }
 
 void PdfPages::ellipse(POINTL c, const double m[4], bool fill, bool outline, const AreaPaint& area,
@@ -211,14 +272,12 @@ void PdfPages::ellipse(POINTL c, const double m[4], bool fill, bool outline, con
             fillArea(r, area, clip);
         return;
     }
-    cairo_t* cr = page();
-    Saved saved(cr);
-    if (!clipTo(cr, clip))
+    if (clip.empty())
         return;
     const double h = geometry_.pels.cy;
-    // The unit circle under the shape's matrix, y turned down, grown by
+    // The unit circle's matrix for the shape, y turned down, grown by
     // `grow` pels (exactly along the axes, else as a whole).
-    auto path = [&](double grow) {
+    auto shapeGrown = [&](double grow) {
         double xx = m[0], xy = m[1], yx = -m[2], yy = -m[3];
         if (m[1] == 0 && m[2] == 0) {
             xx = std::abs(m[0]) + grow;
@@ -232,50 +291,51 @@ void PdfPages::ellipse(POINTL c, const double m[4], bool fill, bool outline, con
         }
         cairo_matrix_t shape;
         cairo_matrix_init(&shape, xx, yx, xy, yy, c.x + 0.5, h - c.y - 0.5);
-        cairo_save(cr);
-        cairo_transform(cr, &shape);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_close_path(cr);
-        cairo_restore(cr);
+        return shape;
     };
-    if (fill && setAreaSource(cr, area)) {
-        path(outline ? 0 : 0.5);
-        cairo_fill(cr);
-    }
-    if (outline) {
-        setRgb(cr, lineRgb);
-        path(0);
-        cairo_stroke(cr);
-    }
+    const cairo_matrix_t fillShape = shapeGrown(outline ? 0 : 0.5), lineShape = shapeGrown(0);
+    onPage([this, fill, outline, kept = KeptPaint(area), lineRgb, clip, fillShape, lineShape](cairo_t* cr) {
+        clipTo(cr, clip);
+        if (fill && setAreaSource(cr, kept.get())) {
+            circlePath(cr, fillShape);
+            cairo_fill(cr);
+        }
+        if (outline) {
+            setRgb(cr, lineRgb);
+            circlePath(cr, lineShape);
+            cairo_stroke(cr);
+        }
+    });
 }
 
 void PdfPages::text(const Font& font, POINTL base, const char* s, size_t n, uint32_t rgb, double alpha,
                     const std::vector<RECTL>& clip)
 {
     const CairoFace* face = cairoFaceOf(font);
-    if (!face || n == 0)
+    if (!face || n == 0 || clip.empty())
         return;
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(n);
+    // The glyphs go into the page's pool, which keeps its memory from page
+    // to page: freeing a page's worth of small blocks at every page end has
+    // the allocator hand memory back and fault it in again.
+    const size_t first = glyphPool_.size();
     const double y = geometry_.pels.cy - base.y;
     LONG pen = base.x;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
         if (face->glyphs[b] != 0)
-            glyphs.push_back(cairo_glyph_t{face->glyphs[b], static_cast<double>(pen), y});
+            glyphPool_.push_back(cairo_glyph_t{face->glyphs[b], static_cast<double>(pen), y});
         pen += font.glyph(b).advance;
     }
-    if (glyphs.empty())
+    const int count = static_cast<int>(glyphPool_.size() - first);
+    if (count == 0)
         return;
-    cairo_t* cr = page();
-    Saved saved(cr);
-    if (!clipTo(cr, clip))
-        return;
-    setRgb(cr, rgb, alpha);
-    cairo_set_font_face(cr, face->face);
-    cairo_set_font_size(cr, font.em64() / 64.0);
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    onPage([this, first, count, rgb, alpha, face, size = font.em64() / 64.0, clip](cairo_t* cr) {
+        clipTo(cr, clip);
+        setRgb(cr, rgb, alpha);
+        cairo_set_font_face(cr, face->face);
+        cairo_set_font_size(cr, size);
+        cairo_show_glyphs(cr, glyphPool_.data() + first, count);
+    });
 }
 
 void PdfPages::image(const RECTL& target, const PelSource& source, const RECTL& src, bool invert,
@@ -305,21 +365,21 @@ void PdfPages::image(const RECTL& target, const PelSource& source, const RECTL& 
         }
     }
     cairo_surface_mark_dirty(img);
-    cairo_t* cr = page();
-    {
-        Saved saved(cr);
-        if (clipTo(cr, clip)) {
-            const double x0 = target.xLeft + (part.xLeft - src.xLeft) * kx;
-            const double top = target.yBottom + (part.yTop - src.yBottom) * ky;
+    if (!clip.empty()) {
+        const double x0 = target.xLeft + (part.xLeft - src.xLeft) * kx;
+        const double top = target.yBottom + (part.yTop - src.yBottom) * ky;
+        onPage([this, x0, top, kx, ky, w, hgt, kept = keepSurface(img), clip](cairo_t* cr) {
+            clipTo(cr, clip);
             cairo_translate(cr, x0, geometry_.pels.cy - top);
             cairo_scale(cr, kx, ky);
-            cairo_set_source_surface(cr, img, 0, 0);
+            cairo_set_source_surface(cr, kept.get(), 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             cairo_rectangle(cr, 0, 0, w, hgt);
             cairo_fill(cr);
-        }
+        });
+    } else {
+        cairo_surface_destroy(img);
     }
-    cairo_surface_destroy(img);
 }
 
 std::shared_ptr<Surface> PdfPages::beginPatch(const RECTL& area)
@@ -327,8 +387,9 @@ std::shared_ptr<Surface> PdfPages::beginPatch(const RECTL& area)
     if (emptyRect(area))
         return nullptr;
     auto pels = std::make_shared<Surface>(area.xRight - area.xLeft, area.yTop - area.yBottom, 0xFFFFFF);
-    if (!recording_)
+    if (!recording_ && unrecorded_.empty())
         return pels;  // nothing drawn yet: white paper
+    record();
     // Our surfaces are cairo's RGB24 layout: 32-bit pels, rows top first.
     cairo_surface_t* img = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pels->data()), CAIRO_FORMAT_RGB24, pels->width(), pels->height(),
@@ -366,14 +427,15 @@ void PdfPages::endPatch(const Surface& before, const Surface& after, const RECTL
         }
     }
     cairo_surface_mark_dirty(img);
-    if (changed) {
-        cairo_t* cr = page();
-        Saved saved(cr);
-        cairo_set_source_surface(cr, img, area.xLeft, geometry_.pels.cy - area.yTop);
+    if (!changed) {
+        cairo_surface_destroy(img);
+        return;
+    }
+    onPage([this, x = area.xLeft, top = area.yTop, kept = keepSurface(img)](cairo_t* cr) {
+        cairo_set_source_surface(cr, kept.get(), x, geometry_.pels.cy - top);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
-    }
-    cairo_surface_destroy(img);
+    });
 }
 
 } // namespace plat::print

@@ -1,9 +1,11 @@
 // The pages of a job as PDF: cairo's PDF surface writing into a spool
-// file. Each page is first drawn into a recording surface in device pels
-// (y down, origin at the top left of the printable area), so that the
-// rasterizer can be given the pels drawn so far; the page goes into the PDF
-// when it ends, placed on the paper where the printable area lies. Only one
-// page is held at a time.
+// file. Every drawing operation goes onto the PDF page at once, placed on
+// the paper where the printable area lies, and is kept with its arguments
+// until the page ends. Only when the rasterizer needs the pels drawn so far
+// are the kept operations played into a recording surface of the page in
+// device pels (y down, origin at the top left of the printable area): most
+// pages never need it, and drawing everything twice costs as much as the
+// PDF itself. Only one page is held at a time.
 #pragma once
 
 #include "platform/graphics/raster.h"
@@ -11,6 +13,7 @@
 #include "platform/print/forms.h"
 
 #include <cairo.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +51,17 @@ public:
     void endPatch(const Surface& before, const Surface& after, const RECTL& area);
 
 private:
-    cairo_t* page();  // the page's context, made on first use
+    // One drawing operation in pels, given the context to draw on.
+    using Drawing = std::function<void(cairo_t*)>;
+
+    // Runs the drawing on the PDF page, between a save and a restore, and
+    // keeps it for the recording.
+    void onPage(Drawing draw);
+    // Brings the recording up to date with the page.
+    void record();
+    // Lets go of the page's contexts, recording and kept operations.
+    void dropPage();
+    static void setUp(cairo_t* cr);
     // Sets up the clip; false when nothing of the page is left to draw on.
     bool clipTo(cairo_t* cr, const std::vector<RECTL>& clip);
     // Sets the area's source; false when the paint leaves everything alone.
@@ -58,7 +71,10 @@ private:
     Geometry geometry_;
     cairo_surface_t* pdf_ = nullptr;
     cairo_surface_t* recording_ = nullptr;
-    cairo_t* cr_ = nullptr;
+    cairo_t* cr_ = nullptr;  // on the PDF, for every page
+    cairo_t* recordingCr_ = nullptr;
+    std::vector<Drawing> unrecorded_;  // on the page, not yet on the recording
+    std::vector<cairo_glyph_t> glyphPool_;  // the glyphs of the text among them
     bool touched_ = false;
     int pages_ = 0;
 };

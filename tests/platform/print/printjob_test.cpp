@@ -221,6 +221,34 @@ TEST_F(PrintJob, XorGoesThroughTheRasterizerOntoThePage)
     EXPECT_GT(pel(550, 110), 192);
 }
 
+// The rasterizer is given the text drawn before it, also text drawn after
+// an earlier raster operation.
+TEST_F(PrintJob, TextUnderAnInversionIsInvertedWithIt)
+{
+    Context c = open("zlpdf");
+    ASSERT_NE(c.ps, 0u);
+    ASSERT_EQ(escape(c.dc, DEVESC_STARTDOC, "text and xor"), DEV_OK);
+    const RECTL bands[] = {{80, 150, 700, 300}, {80, 450, 700, 600}};
+    for (const RECTL& band : bands) {
+        POINTL at{100, band.yBottom + 50};
+        GpiCharStringAt(c.ps, &at, 8, "HHHHHHHH");
+        WinInvertRect(c.ps, &band);
+    }
+    EXPECT_EQ(endAndWait(c.dc, "zlpdf"), IPP_JSTATE_COMPLETED);
+    close(c);
+    testing_support::GreyPage page;
+    ASSERT_TRUE(testing_support::renderPage(pdf(), 1, 300, page));
+    const int left = plat::print::pelsOf(7, 300), bottom = page.height - plat::print::pelsOf(13, 300) - 1;
+    for (const RECTL& band : bands) {
+        int light = 0, dark = 0;
+        for (LONG y = band.yBottom + 5; y < band.yTop - 5; ++y)
+            for (LONG x = band.xLeft + 5; x < band.xRight - 5; ++x)
+                (page.at(left + x, bottom - y) > 192 ? light : dark) += 1;
+        EXPECT_GT(light, 100) << "band at " << band.yBottom;  // the letters, white on black
+        EXPECT_GT(dark, 10 * light) << "band at " << band.yBottom;
+    }
+}
+
 TEST_F(PrintJob, AbortAndCloseSendNoPageAndLeaveNoTemporaryFile)
 {
     ScratchDir temp;
