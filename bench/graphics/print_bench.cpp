@@ -1,10 +1,12 @@
 // Printing 100 pages of text to PDF through a printer device context,
 // against cairo drawing the same text straight onto a PDF surface, in one
 // run:
-//  - time: at most 1.2x cairo's;
+//  - time: at most 1.2x cairo writing the same page (the glyphs where our
+//    layout puts them, in whole device pels); for the record also against
+//    cairo placing the text by its own advances, a smaller page;
 //  - memory: the heap a job holds stays within one page, whatever the
 //    number of pages (the peak for 100 pages against the peak for 10).
-// The figures are printed after the benchmark's own.
+// The figures are the counters: "ratio" and "growth".
 #include "../common/paired.h"
 
 #include "platform/api/dev.h"
