@@ -68,6 +68,20 @@ SurfaceRef keepSurface(cairo_surface_t* s)
     return SurfaceRef(s, cairo_surface_destroy);
 }
 
+// A new image surface and where its pels are; null when none can be made.
+cairo_surface_t* newImage(cairo_format_t format, int w, int h, unsigned char*& data, int& stride)
+{
+    cairo_surface_t* img = cairo_image_surface_create(format, w, h);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(img);
+        return nullptr;
+    }
+    cairo_surface_flush(img);
+    data = cairo_image_surface_get_data(img);
+    stride = cairo_image_surface_get_stride(img);
+    return img;
+}
+
 // The unit circle under `shape`.
 void circlePath(cairo_t* cr, const cairo_matrix_t& shape)
 {
@@ -200,10 +214,11 @@ bool PdfPages::setAreaSource(cairo_t* cr, const AreaPaint& paint)
         return false;
     // The 8x8 pattern, repeated from the reference point; pels a mix
     // leaves alone are transparent.
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cairo_surface_flush(tile);
-    unsigned char* data = cairo_image_surface_get_data(tile);
-    const int stride = cairo_image_surface_get_stride(tile);
+    unsigned char* data = nullptr;
+    int stride = 0;
+    cairo_surface_t* tile = newImage(CAIRO_FORMAT_ARGB32, 8, 8, data, stride);
+    if (!tile)
+        return false;
     for (int j = 0; j < 8; ++j) {
         auto* row = reinterpret_cast<uint32_t*>(data + j * stride);
         const uint8_t bits = paint.pattern->rows[7 - j];
@@ -349,14 +364,11 @@ void PdfPages::image(const RECTL& target, const PelSource& source, const RECTL& 
     const double kx = static_cast<double>(target.xRight - target.xLeft) / (src.xRight - src.xLeft);
     const double ky = static_cast<double>(target.yTop - target.yBottom) / (src.yTop - src.yBottom);
     const int w = part.xRight - part.xLeft, hgt = part.yTop - part.yBottom;
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, hgt);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(img);
+    unsigned char* data = nullptr;
+    int stride = 0;
+    cairo_surface_t* img = newImage(CAIRO_FORMAT_RGB24, w, hgt, data, stride);
+    if (!img)
         return;
-    }
-    cairo_surface_flush(img);
-    unsigned char* data = cairo_image_surface_get_data(img);
-    const int stride = cairo_image_surface_get_stride(img);
     for (int j = 0; j < hgt; ++j) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(j) * stride);
         for (int i = 0; i < w; ++i) {
@@ -407,14 +419,11 @@ void PdfPages::endPatch(const Surface& before, const Surface& after, const RECTL
 {
     const LONG w = after.width(), h = after.height();
     // Only the pels that changed go onto the page; the rest stays as drawn.
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(img);
+    unsigned char* data = nullptr;
+    int stride = 0;
+    cairo_surface_t* img = newImage(CAIRO_FORMAT_ARGB32, w, h, data, stride);
+    if (!img)
         return;
-    }
-    cairo_surface_flush(img);
-    unsigned char* data = cairo_image_surface_get_data(img);
-    const int stride = cairo_image_surface_get_stride(img);
     bool changed = false;
     for (LONG j = 0; j < h; ++j) {
         const uint32_t* was = before.data() + static_cast<size_t>(j) * before.stride();

@@ -94,6 +94,21 @@ JOBPROPS defaultJobProperties(const Destination& dest)
     return p;
 }
 
+// Whole records of the layout `L` as far as they fit, each with its
+// strings; `fill(layout, i, strings)` writes record i.
+template <typename L, typename Fill>
+SPLERR pack(const std::vector<std::vector<std::string>>& strings, PVOID buffer, ULONG size, ULONG& returned,
+            ULONG& total, ULONG& needed, Fill&& fill)
+{
+    total = static_cast<ULONG>(strings.size());
+    const size_t fit = fitting<L>(strings, buffer ? size : 0, needed);
+    returned = static_cast<ULONG>(fit);
+    L layout(buffer, fit);
+    for (size_t i = 0; i < fit; ++i)
+        fill(layout, i, strings[i]);
+    return fit == strings.size() ? NO_ERROR : ERROR_MORE_DATA;
+}
+
 SPLERR packQueues(const std::vector<Destination>& dests, PVOID buffer, ULONG size, ULONG& returned, ULONG& total,
                   ULONG& needed)
 {
@@ -101,12 +116,7 @@ SPLERR packQueues(const std::vector<Destination>& dests, PVOID buffer, ULONG siz
     std::vector<std::vector<std::string>> strings;
     for (const Destination& d : dests)
         strings.push_back(queueStrings(d));
-    total = static_cast<ULONG>(dests.size());
-    const size_t fit = fitting<L>(strings, buffer ? size : 0, needed);
-    returned = static_cast<ULONG>(fit);
-    L layout(buffer, fit);
-    for (size_t i = 0; i < fit; ++i) {
-        const std::vector<std::string>& s = strings[i];
+    return pack<L>(strings, buffer, size, returned, total, needed, [&](L& layout, size_t i, const auto& s) {
         PRQINFO3& q = *layout.record(i);
         q = PRQINFO3{};
         q.pszName = layout.put(s[0]);
@@ -120,8 +130,7 @@ SPLERR packQueues(const std::vector<Destination>& dests, PVOID buffer, ULONG siz
         q.pszDriverName = layout.put(s[6]);
         *layout.extra(i) = defaultJobProperties(dests[i]);
         q.pDriverData = reinterpret_cast<PDRIVDATA>(layout.extra(i));
-    }
-    return fit == dests.size() ? NO_ERROR : ERROR_MORE_DATA;
+    });
 }
 
 SPLERR packDevices(const std::vector<Destination>& all, PVOID buffer, ULONG size, ULONG& returned, ULONG& total,
@@ -136,12 +145,7 @@ SPLERR packDevices(const std::vector<Destination>& all, PVOID buffer, ULONG size
     std::vector<std::vector<std::string>> strings;
     for (const Destination* d : dests)
         strings.push_back(deviceStrings(*d));
-    total = static_cast<ULONG>(dests.size());
-    const size_t fit = fitting<L>(strings, buffer ? size : 0, needed);
-    returned = static_cast<ULONG>(fit);
-    L layout(buffer, fit);
-    for (size_t i = 0; i < fit; ++i) {
-        const std::vector<std::string>& s = strings[i];
+    return pack<L>(strings, buffer, size, returned, total, needed, [&](L& layout, size_t i, const auto& s) {
         PRDINFO3& p = *layout.record(i);
         p = PRDINFO3{};
         p.pszPrinterName = layout.put(s[0]);
@@ -150,8 +154,7 @@ SPLERR packDevices(const std::vector<Destination>& all, PVOID buffer, ULONG size
         p.pszStatus = layout.put(s[3]);
         p.pszComment = layout.put(s[4]);
         p.pszDrivers = layout.put(s[5]);
-    }
-    return fit == dests.size() ? NO_ERROR : ERROR_MORE_DATA;
+    });
 }
 
 } // namespace plat::print
