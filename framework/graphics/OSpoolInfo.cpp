@@ -22,18 +22,19 @@ bool enumerate(Enum call, Record*& records, ULONG& count, ULONG& size)
     call(nullptr, 0, &returned, &total, &needed);
     if (needed == 0)
         return false;
-    void* buffer = std::malloc(needed);
+    const ULONG allocated = needed;  // the second call may report more
+    void* buffer = std::malloc(allocated);
     if (!buffer)
         return false;
     returned = 0;
-    const SPLERR rc = call(buffer, needed, &returned, &total, &needed);
+    const SPLERR rc = call(buffer, allocated, &returned, &total, &needed);
     if ((rc != NO_ERROR && rc != ERROR_MORE_DATA) || returned == 0) {
         std::free(buffer);
         return false;
     }
     records = static_cast<Record*>(buffer);
     count = returned;
-    size = needed;
+    size = allocated;
     return true;
 }
 
