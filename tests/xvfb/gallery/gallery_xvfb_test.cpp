@@ -15,6 +15,7 @@
 #include "platform/graphics/pngfile.h"
 #include "support/wait.h"
 #include "support/xserver.h"
+#include "support/xshot.h"
 #include "tools/gallery/Gallery.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            for (const std::string& line : gallery_.lines())
-                std::fprintf(stderr, "gallery: %s\n", line.c_str());
+            gallery_.showLines("gallery");
         gallery_.stop();
         server_.stop();
     }
@@ -143,22 +143,10 @@ protected:
         return runProgram("xdotool", args);
     }
 
-    // A screenshot of the whole screen; the gallery's part of it.
+    // A screenshot of the whole screen; the window's part of it.
     bool screenshot(const std::string& path, plat::Surface& shown)
     {
-        if (runProgram(ZL_BIN_DIR "/xshot", {path}) != 0)
-            return false;
-        LONG cx = 0, cy = 0;
-        std::vector<uint8_t> rgb;
-        if (!plat::readPng(path, cx, cy, rgb))
-            return false;
-        shown = plat::Surface(placed_.width, placed_.height);
-        for (LONG row = 0; row < placed_.height; ++row)
-            for (LONG x = 0; x < placed_.width; ++x) {
-                const size_t i = (static_cast<size_t>(placed_.y + row) * cx + placed_.x + x) * 3;
-                shown.row(placed_.height - 1 - row)[x] = ULONG(rgb[i]) << 16 | ULONG(rgb[i + 1]) << 8 | rgb[i + 2];
-            }
-        return true;
+        return testing_support::screenshotOf(placed_, path, shown);
     }
 
     testing_support::XServer server_;
