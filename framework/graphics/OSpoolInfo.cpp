@@ -262,3 +262,13 @@ LONG OSpoolInfo::SetJobProperties(const OAnchorBlockHandle& hab, LONG index)
     }
     return result == DPDM_CANCELLED ? DPDM_CANCELLED : 1;
 }
+
+LONG OSpoolInfo::QueryDefaultQueue() const
+{
+    if (!queues_ || queueCount_ == 0)
+        return -1;
+    for (ULONG i = 0; i < queueCount_; ++i)
+        if (queues_[i].fsType & PRQ3_TYPE_DEFAULT)
+            return static_cast<LONG>(i);
+    return 0;
+}

@@ -25,6 +25,9 @@ public:
 
     // The index of the first record that matches exactly, or -1.
     LONG VerifyQueueName(const char* name) const;
+    // The queue programs print on: the default one, else the first; -1
+    // without queues.
+    LONG QueryDefaultQueue() const;
     LONG VerifyQueueComment(const char* comment) const;
     LONG VerifyPrinterName(const char* name) const;
     LONG VerifyPrinterComment(const char* comment) const;

@@ -30,7 +30,7 @@ struct PRQINFO3 {
     USHORT uPriority;
     USHORT uStartTime;
     USHORT uUntilTime;
-    USHORT fsType;
+    USHORT fsType;      // PRQ3_TYPE_*
     PSZ pszSepFile;
     PSZ pszPrProc;
     PSZ pszParms;
@@ -45,6 +45,8 @@ using PPRQINFO3 = PRQINFO3*;
 
 constexpr USHORT PRQ3_PAUSED = 0x0001;
 constexpr USHORT PRQ3_PENDING = 0x0002;
+// The queue programs print on unless the user chooses another.
+constexpr USHORT PRQ3_TYPE_DEFAULT = 0x0001;
 
 // A printer (device) at level 3.
 struct PRDINFO3 {

@@ -27,6 +27,7 @@ Destination destinationOf(const cups_dest_t& d)
     out.deviceUri = option(d, "device-uri");
     const std::string state = option(d, "printer-state");
     out.paused = state == "5";
+    out.isDefault = d.is_default != 0;
     out.state = state == "4" ? "processing" : state == "5" ? "stopped" : "idle";
     return out;
 }

@@ -37,6 +37,7 @@ struct Destination {
     std::string deviceUri;
     std::string state;     // "idle", "processing" or "stopped"
     bool paused = false;
+    bool isDefault = false;  // the user's or the server's default queue
 };
 
 // The driver name of a destination: "CUPS." and the printer's make and

@@ -121,6 +121,7 @@ SPLERR packQueues(const std::vector<Destination>& dests, PVOID buffer, ULONG siz
         q = PRQINFO3{};
         q.pszName = layout.put(s[0]);
         q.uPriority = 5;
+        q.fsType = dests[i].isDefault ? PRQ3_TYPE_DEFAULT : 0;
         q.pszSepFile = layout.put(s[1]);
         q.pszPrProc = layout.put(s[2]);
         q.pszParms = layout.put(s[3]);

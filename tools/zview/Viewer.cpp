@@ -1,5 +1,7 @@
 #include "tools/zview/Viewer.h"
 
+#include "tools/zview/Print.h"
+
 #include "framework/graphics/OBitmapInfo.h"
 #include "platform/api/gpi.h"
 #include "platform/api/picture.h"
@@ -157,6 +159,14 @@ void PictureView::Keys::virtualKeyDown(OCharEvent& event)
     event.setProcessed();
 }
 
+void PictureView::Keys::charKeyDown(OCharEvent& event)
+{
+    if (!event.isCtrlKeyDown() || event.isAltKeyDown() || (event.character() | 0x20) != 'p' || !view_.print_)
+        return;
+    event.setProcessed();
+    view_.print_();
+}
+
 // ---------------------------------------------------------------------------
 // The client.
 
@@ -232,6 +242,7 @@ void ViewerClient::markChanged()
 
 ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
     : OFrame(1, nullptr, "", FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST),
+      module_(module), path_(path),
       // The planes keep their place when the window is sized from its left
       // or bottom edge; a move of the whole window is no such sizing.
       moved_(WM_MOVE, [this] {
@@ -266,7 +277,16 @@ ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
     WinSetWindowPos(handle(), HWND_TOP, (screenCx - size.cx) / 2, (screenCy - size.cy) / 2, size.cx, size.cy,
                     SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
     client_->setPicture(picture_.get());
+    view().onPrint([this] { print(); });
     WinSetFocus(HWND_DESKTOP, view().canvas().handle());
+}
+
+OPrintJob::Result ViewerFrame::print()
+{
+    if (!picture_)
+        return OPrintJob::FAILED;
+    const size_t slash = path_.find_last_of('/');
+    return printPicture(*this, module_, *picture_, path_.c_str() + (slash == std::string::npos ? 0 : slash + 1));
 }
 
 ViewerFrame::~ViewerFrame()

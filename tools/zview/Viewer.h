@@ -3,7 +3,7 @@
 // marked part of the picture one to one; a state line below tells where
 // the mark lies. The user marks with the mouse (the plane scrolls when the
 // pointer leaves it during a drag), scrolls with the bars and the keys, and
-// Enter turns the mark into a highlight. The windows belong to the thread
+// Enter turns the mark into a highlight; Ctrl+P prints the picture. The windows belong to the thread
 // that builds them.
 #pragma once
 
@@ -15,9 +15,11 @@
 #include "framework/core/OFrame.h"
 #include "framework/graphics/OBitmap.h"
 #include "framework/graphics/OPlaneBmp.h"
+#include "framework/graphics/OPrintJob.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zview {
 
@@ -27,6 +29,7 @@ enum : ULONG {
     MARK_STRING = 3,  // x, y (from the upper left), width, height
     CAPTION_MESSAGE = 10,
     UNREADABLE_MESSAGE = 11,
+    NO_PRINTER_MESSAGE = 12,
     // The picture plane's scroll bars (the plane's own ids).
     ID_HSCROLL = 1,
     ID_VSCROLL = 2,
@@ -75,6 +78,8 @@ public:
     void scrollTo(LONG x, LONG y);
     // The window the picture is drawn in.
     OPlaneClient& canvas() { return queryClient(); }
+    // What Ctrl+P on the picture does.
+    void onPrint(std::function<void()> print) { print_ = std::move(print); }
 
     // The marked part of the picture in bitmap pels (from the lower left,
     // right and top exclusive), cut to the picture; false without a mark
@@ -90,7 +95,7 @@ private:
     public:
         explicit Keys(PictureView& view) : view_(view) {}
         void virtualKeyDown(OCharEvent& event) override;
-        void charKeyDown(OCharEvent&) override {}
+        void charKeyDown(OCharEvent& event) override;
 
     private:
         PictureView& view_;
@@ -103,6 +108,7 @@ private:
     OPoint pictureOrigin() const;
 
     std::function<void()> marked_;
+    std::function<void()> print_;
     OBitmap* picture_ = nullptr;
     OSize planeSize_;
     Keys keys_;
@@ -143,10 +149,14 @@ public:
     ~ViewerFrame() override;
 
     bool loaded() const { return picture_ != nullptr; }
+    // Prints the picture (Ctrl+P): the job's result.
+    OPrintJob::Result print();
     ViewerClient& client() { return *client_; }
     PictureView& view() { return client_->view(); }
 
 private:
+    const OModuleHandle& module_;
+    std::string path_;
     std::unique_ptr<ViewerClient> client_;
     std::unique_ptr<OBitmap> picture_;
     AfterMessage moved_;

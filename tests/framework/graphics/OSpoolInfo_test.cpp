@@ -285,3 +285,16 @@ TEST_F(OSpoolInfoTest, AQueueWithoutDriverDataGetsAFreshBlock)
     EXPECT_EQ(AutoQueryBeeps(), (std::vector<AUTOBEEP>{{880, 50}}));
     EXPECT_EQ(spool.SetJobProperties(*app, 2), 0);  // no such index
 }
+
+TEST_F(OSpoolInfoTest, TheDefaultQueueIsTheServersElseTheFirst)
+{
+    for (const char* name : {"zlraw", "zlpdf"}) {
+        ASSERT_EQ(PrivateCupsd::instance().client("lpadmin", {"-d", name}), 0);
+        OSpoolInfo spool;
+        spool.EnumQueues();
+        EXPECT_EQ(spool.QueryDefaultQueue(), spool.VerifyQueueName(name)) << name;
+    }
+    HandMadeSpoolInfo none({{"zla", "CUPS.A"}, {"zlb", "CUPS.B"}});
+    EXPECT_EQ(none.QueryDefaultQueue(), 0);
+    EXPECT_EQ(OSpoolInfo().QueryDefaultQueue(), -1);
+}

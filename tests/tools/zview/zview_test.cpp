@@ -8,16 +8,39 @@
 #include "framework/core/OApplication.h"
 #include "framework/core/OModule.h"
 #include "platform/api/automation.h"
+#include "platform/api/dev.h"
 #include "platform/graphics/pngfile.h"
+#include "tests/support/cupsd.h"
+#include "tests/support/pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace zview;
+using testing_support::PrivateCupsd;
+
+namespace {
+
+std::vector<std::string> g_boxes;
+
+} // namespace
+
+// Takes the place of the layer's message box in this test program (the
+// program's definition wins over the library's): records the text and
+// answers at once.
+ULONG WinMessageBox(HWND, HWND, PCSZ pszText, PCSZ, ULONG, ULONG)
+{
+    g_boxes.push_back(pszText ? pszText : "");
+    return MBID_OK;
+}
 
 namespace {
 
@@ -290,4 +313,84 @@ TEST_F(ZviewTest, SplitBarByTheKeyboard)
     ASSERT_TRUE(AutoTypeKey(0, 'v', KC_CTRL | KC_ALT) && AutoTypeKey(VK_RIGHT, 0, 0) &&
                 AutoTypeKey(VK_ESC, 0, 0) && AutoWaitIdle(20000));
     EXPECT_EQ(canvasSize().cx, narrower);
+}
+
+namespace {
+
+// Runs `act` on a thread of its own once the job-properties dialog shows.
+std::thread whenDialogShows(std::function<void()> act)
+{
+    return std::thread([act] {
+        testing_support::waitUntil([] {
+            HWND dialog = AutoFindWindow(0, JPID_DIALOG, nullptr);
+            return dialog && WinIsWindowVisible(dialog);
+        });
+        AutoWaitIdle(20000);
+        act();
+    });
+}
+
+class ZviewPrintTest : public ZviewTest {
+protected:
+    void SetUp() override
+    {
+        ZviewTest::SetUp();
+        ZL_REQUIRE_CUPSD();
+        PrivateCupsd::instance().clearOutput();
+        ASSERT_EQ(PrivateCupsd::instance().client("lpadmin", {"-d", "zlpdf"}), 0);
+        g_boxes.clear();
+    }
+};
+
+} // namespace
+
+// Ctrl+P: the dialog, then the picture on one page, as large as the
+// printable area allows with its proportions (a wide picture fills the
+// width, the page stays white above and below it).
+TEST_F(ZviewPrintTest, CtrlPPrintsThePictureOnOnePage)
+{
+    writePicture(300, 100);
+    open();
+    const int before = PrivateCupsd::newestJob("zlpdf");
+    std::thread ok = whenDialogShows([] { AutoTypeText("\r"); });
+    ASSERT_TRUE(AutoTypeKey(0, 'p', KC_CTRL) && AutoWaitIdle(20000));
+    ok.join();
+    const int id = PrivateCupsd::newestJob("zlpdf");
+    ASSERT_NE(id, before);
+    EXPECT_EQ(PrivateCupsd::finalState("zlpdf", id), IPP_JSTATE_COMPLETED);
+    const std::string out = PrivateCupsd::instance().pdfOutput();
+    EXPECT_EQ(testing_support::pdfInfo(out).pages, 1);
+    testing_support::GreyPage page;
+    ASSERT_TRUE(testing_support::renderPage(out, 1, 30, page));
+    int left, top, right, bottom;
+    ASSERT_TRUE(page.inkBox(left, top, right, bottom));
+    // A4 at 30 dpi is 248 x 351 pels; the printable area is 7 to 203 mm wide.
+    EXPECT_NEAR(left, 8, 2);
+    EXPECT_NEAR(right, 240, 2);
+    EXPECT_NEAR(bottom - top + 1, (right - left + 1) / 3, 3);
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ZviewPrintTest, CancelInTheDialogSendsNothing)
+{
+    writePicture(60, 40);
+    open();
+    const int before = PrivateCupsd::newestJob("zlpdf");
+    std::thread cancel = whenDialogShows([] { AutoTypeText("\x1b"); });
+    EXPECT_EQ(frame->print(), OPrintJob::CANCELLED);
+    cancel.join();
+    EXPECT_EQ(PrivateCupsd::newestJob("zlpdf"), before);
+    EXPECT_FALSE(std::filesystem::exists(PrivateCupsd::instance().pdfOutput()));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ZviewPrintTest, WithoutAPrintServerAMessageSaysThereIsNoPrinter)
+{
+    writePicture(60, 40);
+    open();
+    cupsSetServer("/nonexistent/cups.sock");
+    const OPrintJob::Result result = frame->print();
+    cupsSetServer(PrivateCupsd::instance().socket().c_str());
+    EXPECT_EQ(result, OPrintJob::NO_PRINTER);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{"There is no printer to print on."});
 }
