@@ -26,6 +26,7 @@
 #include "framework/editor/OEditor2.h"
 #include "framework/editor/OHiliteConfig.h"
 #include "framework/editor/SCRSEG.h"
+#include "framework/graphics/OPrintJob.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,7 @@ public:
     static constexpr ULONG MSG_CAPTION = 1;
     static constexpr ULONG MSG_CANNOT_WRITE = 4;
     static constexpr ULONG MSG_FILE_EXISTS = 5;
+    static constexpr ULONG MSG_NO_PRINTER = 7;
     // The view's answer to the file-name question: a name was chosen.
     static constexpr LONG EDFILE_ANSWER_CHOSEN = 5;
     static constexpr ULONG STR_INSERT = 10;
@@ -78,6 +80,7 @@ public:
     static constexpr USHORT CMD_SELECT_ALL = 8;
     static constexpr USHORT CMD_SEARCH = 9;
     static constexpr USHORT CMD_HOTSTRING = 13;
+    static constexpr USHORT CMD_PRINT = 14;
 
     OEditorClient(ULONG id, OWindow* owner, OScrollbar* hScroll, OScrollbar* vScroll, const OModuleHandle& resources,
                   EDITORGLOBALS* globals);
@@ -143,6 +146,11 @@ public:
     ULONG mapWindowPointToCursor(OPoint& point);
     void adjustCursor();
     void computeCharBoxes(OPresentationSpace& ps);
+    // The document on the chosen queue (the job-properties dialog first),
+    // in the view's font and highlighting colours, as many lines on a page
+    // as the printable area's height holds; without a queue a message box
+    // says so. The job's result (READY: printed and taken).
+    OPrintJob::Result printDocument();
 
     // Document hooks.
     void edCopyTextToClipbrd(const char* text) override;
@@ -256,6 +264,12 @@ private:
     void cursorMoved(LONG column, LONG line);
     void lineChanged(LONG line, LONG column);
     void answerWrapQuery(ULONG* on, LONG* column) const;
+    // The widths of all characters (1/256 pel), the line height and the
+    // baseline of the space's font.
+    static void measureFont(OPresentationSpace& ps, LONG* widths, LONG& height, LONG& base);
+    // One printed line with its highlighting colours, its bottom edge at y.
+    void printLine(OPresentationSpace& ps, SCRSEG& line, const OEditorSegment* text, const LONG* widths, LONG y,
+                   LONG base, LONG height);
     LONG askForFileName(LONG max, char* name);
 
     std::unique_ptr<OEditorPopupMenu> popupMenu;

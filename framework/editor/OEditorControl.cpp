@@ -255,6 +255,9 @@ ULONG OEditorControl::evCommand(OCommandEvent& event)
     case CMD_HOTSTRING:
         view->edCommand(OEditor::EDCMD_HOTSTRING, 'x');
         break;
+    case CMD_PRINT:
+        view->printDocument();
+        break;
     default:
         break;
     }

@@ -39,6 +39,7 @@ public:
     static constexpr USHORT CMD_WORD_LEFT = 11;
     static constexpr USHORT CMD_WORD_RIGHT = 12;
     static constexpr USHORT CMD_HOTSTRING = 13;
+    static constexpr USHORT CMD_PRINT = 14;
 
     // Window ids inside the control.
     static constexpr ULONG ID_STATELINE = 4;

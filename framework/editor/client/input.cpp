@@ -43,6 +43,8 @@ USHORT shortcutCommand(USHORT ch)
         return OEditorClient::CMD_SEARCH;
     case 's':
         return OEditorClient::CMD_SAVE;
+    case 'p':
+        return OEditorClient::CMD_PRINT;
     default:
         return 0;
     }

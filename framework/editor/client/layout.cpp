@@ -103,6 +103,11 @@ ULONG OEditorClient::evSetFocus(ULONG gaining)
 
 void OEditorClient::computeCharBoxes(OPresentationSpace& ps)
 {
+    measureFont(ps, charWidths, lineHeight, baseline);
+}
+
+void OEditorClient::measureFont(OPresentationSpace& ps, LONG* widths, LONG& height, LONG& base)
+{
     POINTL box[TXTBOX_COUNT];
     char ten[10];
     for (int c = 0; c < 256; ++c) {
@@ -110,18 +115,18 @@ void OEditorClient::computeCharBoxes(OPresentationSpace& ps)
         LONG width = 0;
         if (GpiQueryTextBox(ps.handle(), 10, ten, TXTBOX_COUNT, box))
             width = box[TXTBOX_CONCAT].x;
-        charWidths[c] = static_cast<LONG>(std::lround(width * 25.6));
+        widths[c] = static_cast<LONG>(std::lround(width * 25.6));
     }
-    LONG height = 0;
-    baseline = 0;
+    LONG h = 0;
+    base = 0;
     if (GpiQueryTextBox(ps.handle(), 1, "A", TXTBOX_COUNT, box)) {
-        height = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
-        baseline = -box[TXTBOX_BOTTOMLEFT].y;
+        h = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
+        base = -box[TXTBOX_BOTTOMLEFT].y;
     }
     // Positions and line numbers divide by these; a font that measures
     // nothing still gives every line and every column a pel.
-    lineHeight = std::max<LONG>(height, 1);
-    LONG& space = charWidths[static_cast<unsigned char>(' ')];
+    height = std::max<LONG>(h, 1);
+    LONG& space = widths[static_cast<unsigned char>(' ')];
     space = std::max<LONG>(space, 256);
 }
 

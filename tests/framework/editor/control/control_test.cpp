@@ -14,17 +14,23 @@
 #include "platform/api/automation.h"
 #include "platform/api/clipboard.h"
 #include "platform/api/ctl.h"
+#include "platform/api/dev.h"
 #include "platform/api/filedlg.h"
 #include "platform/api/win.h"
+#include "support/cupsd.h"
 #include "support/files.h"
+#include "support/pdf.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -391,6 +397,80 @@ TEST_F(EditorControlTest, ViewOutputStartsTheViewerWithTheDviName)
     writeFile(dir / "a.txt", "x\n");
     start({dir / "a.txt"});
     EXPECT_FALSE(control().viewOutput());
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::PrivateCupsd;
+
+// The text of one page of a PDF file, by pdftotext.
+std::string pageText(const std::string& pdf, int page)
+{
+    std::string out;
+    const std::string n = std::to_string(page);
+    testing_support::runProgram("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"}, &out);
+    return out;
+}
+
+// Ctrl+P: the job-properties dialog, then the document paged by the
+// printable area's height: every line once, in order, each page as full as
+// the first.
+TEST_F(EditorControlTest, CtrlPPrintsTheDocumentOnAsManyPagesAsItNeeds)
+{
+    ZL_REQUIRE_CUPSD();
+    PrivateCupsd& server = PrivateCupsd::instance();
+    server.clearOutput();
+    ASSERT_EQ(server.client("lpadmin", {"-d", "zlpdf"}), 0);
+    const int total = 250;
+    std::string text;
+    char line[32];
+    for (int i = 1; i <= total; ++i) {
+        std::snprintf(line, sizeof line, "line%03d %% note\n", i);
+        text += line;
+    }
+    const std::string doc = dir / "long.tex";
+    writeFile(doc, text);
+    start({"-hilite=" ZL_SOURCE_DIR "/tools/zedit/latex.cfg", doc});
+    const int before = PrivateCupsd::newestJob("zlpdf");
+    std::thread ok([] {
+        testing_support::waitUntil([] {
+            HWND dialog = AutoFindWindow(0, JPID_DIALOG, nullptr);
+            return dialog && WinIsWindowVisible(dialog);
+        });
+        AutoWaitIdle(20000);
+        AutoTypeText("\r");
+    });
+    ASSERT_TRUE(AutoTypeKey(0, 'p', KC_CTRL));
+    idle();
+    ok.join();
+    const int id = PrivateCupsd::newestJob("zlpdf");
+    ASSERT_NE(id, before);
+    ASSERT_EQ(PrivateCupsd::finalState("zlpdf", id), IPP_JSTATE_COMPLETED);
+
+    const std::string pdf = server.pdfOutput();
+    const int pages = testing_support::pdfInfo(pdf).pages;
+    std::vector<int> seen, perPage;
+    for (int p = 1; p <= pages; ++p) {
+        std::istringstream in(pageText(pdf, p));
+        int onPage = 0;
+        for (std::string word; in >> word;) {
+            int n = 0;
+            if (std::sscanf(word.c_str(), "line%d", &n) == 1) {
+                seen.push_back(n);
+                ++onPage;
+            }
+        }
+        perPage.push_back(onPage);
+    }
+    ASSERT_GE(pages, 2);
+    ASSERT_EQ(static_cast<int>(seen.size()), total);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(seen[static_cast<size_t>(i)], i + 1);
+    EXPECT_EQ(pages, (total + perPage[0] - 1) / perPage[0]);
+    for (int p = 1; p + 1 < pages; ++p)
+        EXPECT_EQ(perPage[static_cast<size_t>(p)], perPage[0]) << p;
 }
 
 } // namespace
