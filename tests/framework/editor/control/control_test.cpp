@@ -471,6 +471,21 @@ TEST_F(EditorControlTest, CtrlPPrintsTheDocumentOnAsManyPagesAsItNeeds)
     EXPECT_EQ(pages, (total + perPage[0] - 1) / perPage[0]);
     for (int p = 1; p + 1 < pages; ++p)
         EXPECT_EQ(perPage[static_cast<size_t>(p)], perPage[0]) << p;
+
+    // The comments are in the configuration's dark green.
+    const std::string base = dir / "page";
+    ASSERT_EQ(testing_support::runProgram("pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, base}), 0);
+    const std::string ppm = readFile(base + ".ppm");
+    int w = 0, h = 0, maxval = 0, used = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &used), 3);
+    size_t green = 0;
+    for (size_t i = static_cast<size_t>(used) + 1; i + 2 < ppm.size(); i += 3) {
+        const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+                  b = static_cast<unsigned char>(ppm[i + 2]);
+        if (g > r + 40 && g > b + 40)
+            ++green;
+    }
+    EXPECT_GT(green, 100u);
 }
 
 } // namespace
