@@ -48,7 +48,7 @@ TEST_P(EditorResources, StringsMessagesAndMenu)
         EXPECT_GT(WinLoadString(0, module, id, sizeof buffer, buffer), 0) << "string " << id;
     // The spin buttons are sized to strings 8 and 9, at most 32 characters.
     EXPECT_LE(WinLoadString(0, module, 8, sizeof buffer, buffer), 32);
-    for (ULONG id : {1, 2, 3, 4, 5, 6}) {
+    for (ULONG id : {1, 2, 3, 4, 5, 6, 7}) {
         LONG n = WinLoadMessage(0, module, id, sizeof buffer, buffer);
         EXPECT_GT(n, 0) << "message " << id;
         EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)).find('%'), std::string::npos) << "message " << id;
@@ -59,7 +59,7 @@ TEST_P(EditorResources, StringsMessagesAndMenu)
     for (const resmod::MenuItem& item : menu->items)
         if (!item.text.empty())
             ids.insert(item.id);
-    EXPECT_EQ(ids, (std::set<USHORT>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(ids, (std::set<USHORT>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14}));
 }
 
 TEST_P(EditorResources, SearchDialog)
