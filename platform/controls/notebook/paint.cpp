@@ -30,12 +30,20 @@ struct Colours {
     LONG book, page, tab, tabText, text, light, dark, disabled;
 };
 
+// The tabs behind the sheet are a shade darker than the page, so that the
+// one in front stands out.
+LONG darker(LONG rgb)
+{
+    auto part = [&](int shift) { return ((((rgb >> shift) & 0xFF) * 7) / 8) << shift; };
+    return part(16) | part(8) | part(0);
+}
+
 Colours coloursOf(HWND hwnd, const State& st)
 {
     Colours c;
     c.book = look::backgroundColor(hwnd, SYSCLR_DIALOGBACKGROUND);
     c.page = st.pageBackground.set ? st.pageBackground.rgb : sys(SYSCLR_DIALOGBACKGROUND);
-    c.tab = st.tabBackground.set ? st.tabBackground.rgb : sys(SYSCLR_BUTTONMIDDLE);
+    c.tab = st.tabBackground.set ? st.tabBackground.rgb : darker(c.page);
     c.tabText = st.tabText.set ? st.tabText.rgb : look::foregroundColor(hwnd, SYSCLR_WINDOWTEXT);
     c.text = look::foregroundColor(hwnd, SYSCLR_WINDOWTEXT);
     c.light = sys(SYSCLR_BUTTONLIGHT);
