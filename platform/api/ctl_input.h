@@ -90,14 +90,21 @@ constexpr SHORT HT_NORMAL = 0;
 // topmost visible window there, descending into children), or to the
 // capture window while there is one. Positions are desktop coordinates.
 
-// Shows `hptr` (0 hides the pointer). Window procedures that pass
-// WM_MOUSEMOVE to WinDefWindowProc get the pointer their owner answers to
-// WM_CONTROLPOINTER, the arrow by default.
+// Shows `hptr` (0 hides the pointer); FALSE for a handle that names no
+// pointer. Window procedures that pass WM_MOUSEMOVE to WinDefWindowProc get
+// the pointer their owner answers to WM_CONTROLPOINTER, the arrow by default.
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
 BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 // Moves the pointer (cut to the screen); the window under it gets WM_MOUSEMOVE.
 BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+// A pointer from the pointer (or icon) resource `idres` of the module (0:
+// the program's own resources), shown in colour with the resource's hot
+// spot; 0 when there is no such resource. WinDestroyPointer frees it (FALSE
+// for system pointers and unknown handles); destroying the pointer on show
+// puts the arrow back.
+HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+BOOL WinDestroyPointer(HPOINTER hptr);
 
 // The state of a key as of the input message being processed: 0x8000 while
 // it is down, 0x0001 when its toggle (caps, num, scroll lock) is on. Takes

@@ -191,6 +191,8 @@ private:
     bool afterDeadKey_ = false;
     std::unordered_map<int32_t, HeldKey> held_;
     SDL_Cursor* cursors_[SPTR_CPTR + 1] = {};
+    SDL_Cursor* colourCursor_ = nullptr;  // of the loaded pointer on show, colourPointer_
+    HPOINTER colourPointer_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
 };

@@ -272,8 +272,14 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     if (!sps->surface)
         return GPI_OK;
     RECTL src = sps->toSurface(sourceRect(aptlPoints, lCount, target));
-    Surface part = copyPart(*sps->surface, src);
-    PelSource source = plat::pelSourceOf(part);
+    // Only a blit within one surface may read what it writes; it reads a
+    // copy. Others read the source in place.
+    Surface part;
+    PelSource source = plat::pelSourceOf(*sps->surface);
+    if (sps->surface == d.ps().surface) {
+        part = copyPart(*sps->surface, src);
+        source = plat::pelSourceOf(part);
+    }
     Bitmap* sbm = d.state().bitmaps.find(sps->bitmap);
     if (sbm && sbm->mono()) {
         PresentationSpace& ps = d.ps();

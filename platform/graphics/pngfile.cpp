@@ -8,6 +8,27 @@
 
 namespace plat {
 
+namespace {
+
+// A PNG file with its header read; freed with the object.
+class PngReader {
+public:
+    explicit PngReader(const std::string& path)
+    {
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ok = png_image_begin_read_from_file(&image, path.c_str()) != 0;
+    }
+    ~PngReader() { png_image_free(&image); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    png_image image;
+    bool ok;
+};
+
+} // namespace
+
 bool writePng(const Surface& surface, const RECTL* area, const std::string& path)
 {
     RECTL r = area ? rectIntersection(*area, surface.bounds()) : surface.bounds();
@@ -38,21 +59,43 @@ bool writePng(const Surface& surface, const RECTL* area, const std::string& path
 
 bool readPng(const std::string& path, LONG& width, LONG& height, std::vector<uint8_t>& rgb)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    PngReader png(path);
+    if (!png.ok)
         return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pels.data(), 0, nullptr)) {
-        png_image_free(&image);
+    png.image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pels(PNG_IMAGE_SIZE(png.image));
+    if (!png_image_finish_read(&png.image, nullptr, pels.data(), 0, nullptr))
         return false;
-    }
-    width = static_cast<LONG>(image.width);
-    height = static_cast<LONG>(image.height);
+    width = static_cast<LONG>(png.image.width);
+    height = static_cast<LONG>(png.image.height);
     rgb.swap(pels);
     return true;
+}
+
+bool readPngSize(const std::string& path, LONG& width, LONG& height)
+{
+    PngReader png(path);
+    if (!png.ok || png.image.width > 0x7FFFFFFF || png.image.height > 0x7FFFFFFF)
+        return false;
+    width = static_cast<LONG>(png.image.width);
+    height = static_cast<LONG>(png.image.height);
+    return true;
+}
+
+bool readPngBits(const std::string& path, LONG width, LONG height, size_t rowBytes, uint8_t* buffer, size_t size)
+{
+    if (width <= 0 || height <= 0 || !buffer || rowBytes < static_cast<size_t>(width) * 3 || rowBytes > 0x7FFFFFFF ||
+        size / rowBytes < static_cast<size_t>(height))
+        return false;
+    PngReader png(path);
+    if (!png.ok || png.image.width != static_cast<png_uint_32>(width) ||
+        png.image.height != static_cast<png_uint_32>(height))
+        return false;
+    png.image.format = PNG_FORMAT_BGR;
+    // Alpha is composed onto what the buffer holds: white.
+    std::memset(buffer, 0xFF, rowBytes * static_cast<size_t>(height));
+    // A negative stride puts the bottom row first.
+    return png_image_finish_read(&png.image, nullptr, buffer, -static_cast<png_int_32>(rowBytes), nullptr) != 0;
 }
 
 } // namespace plat

@@ -264,6 +264,30 @@ void Raster::mask(LONG x, LONG top, LONG w, LONG rows, const uint8_t* alpha, int
     });
 }
 
+bool Raster::copyWholeRows(const RECTL& dst, const PelSource& source, const RECTL& src)
+{
+    const LONG w = surface_.width();
+    if (source.width != w || source.stride != static_cast<size_t>(w) || src.xLeft != dst.xLeft)
+        return false;
+    for (const RECTL& c : clip_) {
+        RECTL i = rectIntersection(dst, c);
+        if (!rectIsEmpty(i) && (i.xLeft != 0 || i.xRight != w))
+            return false;
+    }
+    // Rows are stored top first in both, so rows y0..y1-1 are one block
+    // that starts at row y1-1.
+    const LONG dy = src.yBottom - dst.yBottom;
+    for (const RECTL& c : clip_) {
+        RECTL i = rectIntersection(dst, c);
+        const LONG y0 = std::max(i.yBottom, -dy), y1 = std::min(i.yTop, source.height - dy);
+        if (rectIsEmpty(i) || y0 >= y1)
+            continue;
+        const uint32_t* s = source.pels + static_cast<size_t>(source.height - 1 - (y1 - 1 + dy)) * source.stride;
+        std::memmove(surface_.row(y1 - 1), s, static_cast<size_t>(y1 - y0) * w * sizeof(uint32_t));
+    }
+    return true;
+}
+
 void Raster::blit(const RECTL& dst, const PelSource& source, const RECTL& src, uint8_t rop, const AreaPaint& pat)
 {
     const bool usesPattern = ((rop >> 4) & 0xF) != (rop & 0xF);
@@ -273,6 +297,8 @@ void Raster::blit(const RECTL& dst, const PelSource& source, const RECTL& src, u
     if (tw <= 0 || th <= 0 || (usesSource && (sw <= 0 || sh <= 0 || !source.pels)))
         return;
     const bool stretch = usesSource && (tw != sw || th != sh);
+    if (rop == ROP_SRCCOPY && !stretch && !source.mono && copyWholeRows(dst, source, src))
+        return;
     // Nearest source pel of the target pel's centre.
     auto mapX = [&](LONG x) -> LONG {
         return stretch ? src.xLeft + static_cast<LONG>((2LL * (x - dst.xLeft) + 1) * sw / (2LL * tw))

@@ -132,6 +132,10 @@ public:
 private:
     template <typename F>
     void forClippedRows(const RECTL& r, F&& f);
+    // A plain copy from a source of the surface's width whose columns line
+    // up with the target's: each clip rectangle spanning whole rows is one
+    // move. False (nothing done) when the shapes do not allow it.
+    bool copyWholeRows(const RECTL& dst, const PelSource& source, const RECTL& src);
 
     Surface& surface_;
     const std::vector<RECTL>& clip_;

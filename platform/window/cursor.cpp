@@ -1,4 +1,5 @@
-// The cursor (caret): one per thread, on one of its windows.
+// The cursor (caret): one per thread, on one of its windows; and the band
+// of a thread's rectangle tracking, shown the same way.
 //
 // The cursor is not drawn into the window's pels: whoever shows pels (the
 // display, screenshots) inverts the cursor's area on top, so painting and
@@ -56,6 +57,28 @@ CaretDamage damageOf(const Caret& c)
     return CaretDamage{top->hwnd.load(std::memory_order_relaxed), r};
 }
 
+// The band over the window and its children, cut to what is visible of
+// the window. Under lock.
+Region trackBandRegion(const TrackBand& t, const Window* w)
+{
+    Region r = t.area;
+    r.intersect(windowRect(w));
+    r.intersect(visibleRegionLocked(w, true, false));
+    return r;
+}
+
+CaretDamage trackDamageOf(const TrackBand& t)
+{
+    Window* w = findWindow(t.hwnd);
+    Window* top = topLevelOf(w);
+    if (!w || !top || t.area.isEmpty())
+        return {};
+    POINTL o = offsetInTop(w, top);
+    RECTL b = t.area.bounds();
+    return CaretDamage{top->hwnd.load(std::memory_order_relaxed),
+                       RECTL{b.xLeft + o.x, b.yBottom + o.y, b.xRight + o.x, b.yTop + o.y}};
+}
+
 void tellDisplay(const CaretDamage& d)
 {
     const DisplayHooks* h = displayHooks();
@@ -109,7 +132,37 @@ std::vector<CaretOverlay> caretOverlays()
         r.offset(o.x, o.y);
         out.push_back(CaretOverlay{top->hwnd.load(std::memory_order_relaxed), std::move(r), c.fs});
     }
+    for (auto& [hmq, q] : globals().queues) {
+        Window* w = findWindow(q->track.hwnd);
+        Window* top = topLevelOf(w);
+        if (!top)
+            continue;
+        Region r = trackBandRegion(q->track, w);
+        if (r.isEmpty())
+            continue;
+        POINTL o = offsetInTop(w, top);
+        r.offset(o.x, o.y);
+        out.push_back(CaretOverlay{top->hwnd.load(std::memory_order_relaxed), std::move(r), 0});
+    }
     return out;
+}
+
+BOOL setTrackBand(HWND hwnd, const Region& area)
+{
+    CaretDamage before, after;
+    {
+        Lock lk(lock());
+        Window* w = nullptr;
+        Queue* q = callerQueueFor(hwnd, &w);
+        if (!q)
+            return FALSE;
+        before = trackDamageOf(q->track);
+        q->track = area.isEmpty() ? TrackBand{} : TrackBand{hwnd, area};
+        after = trackDamageOf(q->track);
+    }
+    tellDisplay(before);
+    tellDisplay(after);
+    return TRUE;
 }
 
 } // namespace plat::wm

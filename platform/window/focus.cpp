@@ -172,6 +172,7 @@ BOOL WinSetCapture(HWND /*hwndDesktop*/, HWND hwnd)
 {
     if (hwnd == HWND_DESKTOP)
         hwnd = 0;
+    HWND wakeTracking = 0;
     {
         Lock lk(lock());
         Window* w = findWindow(hwnd);
@@ -179,8 +180,15 @@ BOOL WinSetCapture(HWND /*hwndDesktop*/, HWND hwnd)
             return FALSE;
         if (globals().capture == hwnd)
             return TRUE;
+        // A rectangle tracking loop on the window that loses the capture
+        // ends; it may be waiting for a message.
+        Window* old = findWindow(globals().capture);
+        if (old && old->queue && old->queue->track.hwnd == globals().capture)
+            wakeTracking = globals().capture;
         globals().capture = hwnd;
     }
+    if (wakeTracking)
+        WinPostMsg(wakeTracking, WM_NULL, nullptr, nullptr);
     const DisplayHooks* h = displayHooks();
     if (h && h->captureChanged)
         h->captureChanged(hwnd);

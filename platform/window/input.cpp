@@ -1,6 +1,6 @@
 // Mouse and keyboard input: the layer's input queue, routing to windows,
 // the click and double-click messages, mouse activation, the keyboard's
-// shift and lock state, and the pointer.
+// shift and lock state, and the pointer's position.
 //
 // Input waits in one queue for the whole desktop, oldest first. The event
 // at its head belongs to the thread of the window it is routed to (the
@@ -70,7 +70,6 @@ struct InputState {
     std::deque<RawInput> events;
     ButtonTrack buttons[3];
     KeyboardState keys;
-    HPOINTER pointer = kSysPointerBase + static_cast<HPOINTER>(SPTR_ARROW);
 };
 
 InputState& state()  // under lock
@@ -763,27 +762,23 @@ using namespace plat;
 using namespace plat::wm;
 
 // ---------------------------------------------------------------------------
-// The pointer.
+// The pointer's position (its shape: pointer.cpp).
 
-BOOL WinSetPointer(HWND /*hwndDesktop*/, HPOINTER hptr)
+namespace plat::wm {
+
+BOOL buttonDownPoint(ULONG button, POINTL* pptl)
 {
-    bool changed;
-    {
-        Lock lk(lock());
-        changed = state().pointer != hptr;
-        state().pointer = hptr;
-    }
-    const DisplayHooks* h = hooks();
-    if (changed && h && h->pointerChanged)
-        h->pointerChanged(hptr);
+    if (button < 1 || button > 3 || !pptl)
+        return FALSE;
+    Lock lk(lock());
+    const ButtonTrack& t = state().buttons[button - 1];
+    if (!t.pressed)
+        return FALSE;
+    *pptl = t.pt;
     return TRUE;
 }
 
-HPOINTER WinQueryPointer(HWND /*hwndDesktop*/)
-{
-    Lock lk(lock());
-    return state().pointer;
-}
+} // namespace plat::wm
 
 BOOL WinQueryPointerPos(HWND /*hwndDesktop*/, PPOINTL pptl)
 {

@@ -87,7 +87,7 @@ void setUpdateRegion(Window* w, Region region)
     }
 }
 
-Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled)
+Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled, bool clipChildren)
 {
     if (w == desktopWindow())
         return Region(windowRect(w));
@@ -111,7 +111,7 @@ Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled)
         if (r.isEmpty())
             break;
     }
-    if (w->style.load(std::memory_order_relaxed) & WS_CLIPCHILDREN)
+    if (clipChildren && (w->style.load(std::memory_order_relaxed) & WS_CLIPCHILDREN))
         for (const Window* c = w->firstChild; c; c = c->below)
             if (shown(c))
                 r.subtract(rectInParent(c));

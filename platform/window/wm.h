@@ -9,8 +9,13 @@
 #include "platform/window/region.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace resmod {
+struct Image;
+}
 
 namespace plat::wm {
 
@@ -69,6 +74,10 @@ inline bool isSystemPointer(HPOINTER hptr)
 {
     return hptr > kSysPointerBase && hptr <= kSysPointerBase + static_cast<HPOINTER>(SPTR_CPTR);
 }
+// The picture of a pointer that WinLoadPointer made (pels 0xAARRGGBB, rows
+// from the bottom, hot spot from the lower left); null for system pointers
+// and handles that name no loaded pointer (any more).
+std::shared_ptr<const resmod::Image> loadedPointerImage(HPOINTER hptr);
 
 // True when no queue has posted messages, input, sends, paints or due
 // timers waiting and every other thread with a queue is blocked in WinGetMsg.
@@ -179,5 +188,16 @@ struct CaretOverlay {
     ULONG fs;  // CURSOR_HALFTONE inverts every other pel, CURSOR_FRAME the outline
 };
 std::vector<CaretOverlay> caretOverlays();
+
+// The band of the calling thread's rectangle tracking (WinTrackRect): the
+// area (window coordinates) is inverted on top of the window's pels and its
+// children's, like the cursor, and comes with caretOverlays (fs 0). An
+// empty area takes the band away. FALSE for a window not of the caller's
+// thread.
+BOOL setTrackBand(HWND hwnd, const Region& area);
+
+// Where button 1 to 3 last went down (desktop coordinates), as of the input
+// taken so far; FALSE while it is up.
+BOOL buttonDownPoint(ULONG button, POINTL* pptl);
 
 } // namespace plat::wm

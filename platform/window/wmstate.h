@@ -96,9 +96,17 @@ struct Caret {
     ULONG blinks = 0;
 };
 
+// The band of a rectangle tracking loop of a queue's thread, inverted on
+// top of the window like the cursor.
+struct TrackBand {
+    HWND hwnd = 0;  // 0: none
+    Region area;    // window coordinates
+};
+
 struct Queue {
     HMQ hmq = 0;
     Caret caret;
+    TrackBand track;
     ThreadState* thread = nullptr;
     std::vector<QMSG> ring;  // capacity fixed at creation
     size_t head = 0;
@@ -341,7 +349,8 @@ void linkIntoParent(Window* w, Window* parent, HWND insertBehind);
 void invalidateLocked(Window* w, const Region& area, bool includeChildren, std::vector<HWND>* syncPaint);
 void validateLocked(Window* w, const Region* area, bool includeChildren);
 void setUpdateRegion(Window* w, Region region);
-Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled);
+// Without clipChildren the window's children do not cut the region.
+Region visibleRegionLocked(const Window* w, bool honourUpdateDisabled, bool clipChildren = true);
 // Non-empty update region, shown and updates enabled.
 bool needsPaint(const Window* w);
 // Sends WM_PAINT now to each listed window that still needs painting.

@@ -135,6 +135,8 @@ OMsgResult NotificationLog::event(LONG index, OWindow* source, const OMsg& msg)
         if (!line.empty()) {
             std::fprintf(out_, "%s\n", line.c_str());
             std::fflush(out_);
+            if (shown_)
+                shown_->setText(line.c_str());
         }
     }
     return chainWithSource(index, source, msg);
@@ -296,6 +298,7 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
 {
     dialog_ = std::make_unique<GalleryDialog>(this, module);
     addControl(dialog_.get());
+    buildBars();
     ORect rect;
     dialog_->queryWindowRect(rect);
     arrangeControls(0);
@@ -306,6 +309,8 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
     OUserEventHandler::handleEventsFor(this);
     log_.handleEventsFor(this);
     log_.handleEventsFor(dialog_.get());
+    OCommandEventHandler::handleEventsFor(speedbar_.get());
+    log_.handleEventsFor(speedbar_.get());
     focus_ = std::make_unique<FocusToDialog>(dialog_.get());
     focus_->handleEventsFor(this);
 }
@@ -314,11 +319,56 @@ GalleryClient::~GalleryClient()
 {
     drag_.reset();
     focus_->stopHandlingEventsFor(this);
+    log_.stopHandlingEventsFor(speedbar_.get());
+    OCommandEventHandler::stopHandlingEventsFor(speedbar_.get());
     log_.stopHandlingEventsFor(dialog_.get());
     log_.stopHandlingEventsFor(this);
     OUserEventHandler::stopHandlingEventsFor(this);
     OCommandEventHandler::stopHandlingEventsFor(this);
+    log_.showIn(nullptr);
+    barControls_.clear();
+    stateLine_.reset();
+    speedbar_.reset();
+    tile_.reset();
     dialog_.reset();
+}
+
+// The speedbar: two push buttons and a text on a tiled background. The
+// state line: the last notification in a sunken field and the gallery's
+// name in a raised one.
+void GalleryClient::buildBars()
+{
+    auto add = [this](OControlSpeedbar& bar, OWindow* control, const OAttr& attr) {
+        barControls_.emplace_back(control);
+        bar.addControl(control, attr);
+    };
+    const OStyle visible(WS_VISIBLE);
+    speedbar_ = std::make_unique<OControlSpeedbar>(ID_SPEEDBAR, this, OControlSpeedbar::STYLE_BUTTONSAMEWIDTH);
+    tile_ = std::make_unique<OBitmap>(*speedbar_, TILE_BITMAP, module_);
+    speedbar_->setBitmap(tile_.get());
+    add(*speedbar_, new OButton(CMD_ABOUT, speedbar_.get(), visible, OIdString(ABOUT_STRING), module_),
+        OControlSpeedbar::ATTR_DISTANCE1);
+    add(*speedbar_, new OButton(CMD_WORDWRAP, speedbar_.get(), visible, OIdString(WRAP_STRING), module_),
+        OControlSpeedbar::ATTR_DISTANCE1);
+    add(*speedbar_, new OStaticText(ID_BAR_TEXT, speedbar_.get(), visible, SPEEDBAR_STRING, module_),
+        OControlSpeedbar::ATTR_DISTANCE4);
+    speedbar_->arrangeControls(1);
+    speedbar_->show();
+
+    stateLine_ = std::make_unique<OControlSpeedbar>(ID_STATELINE, this, OControlSpeedbar::STYLE_STATELINE);
+    auto* last = new OStaticText(ID_STATE_LAST, stateLine_.get(), visible, READY_STRING, module_);
+    OSize size;
+    last->querySize(size);
+    last->setSize(OSize(280, size.cy));
+    add(*stateLine_, last, OControlSpeedbar::ATTR_DISTANCE1);
+    add(*stateLine_, new OStaticText(ID_STATE_NAME, stateLine_.get(), visible, TITLE_STRING, module_),
+        OControlSpeedbar::ATTR_DISTANCE2 | OControlSpeedbar::ATTR_TOPBORDER);
+    stateLine_->arrangeControls(1);
+    stateLine_->show();
+    log_.showIn(last);
+
+    addControl(speedbar_.get(), ATTR_POSTOP);
+    addControl(stateLine_.get(), ATTR_POSBOTTOM);
 }
 
 ULONG GalleryClient::evCommand(OCommandEvent& event)

@@ -1,6 +1,8 @@
 // The gallery: a frame with a menu and a client that holds a dialog with
-// every predefined control. Each notification that reaches the dialog or
-// the client is printed as one line:
+// every predefined control, a speedbar above it (on a tiled background) and
+// a state line below it. Each notification that reaches the dialog, the
+// speedbar or the client is printed as one line, and the state line shows
+// the last one:
 //   WM_COMMAND id=201 src=pushbutton
 //   WM_CONTROL id=302 code=LN_SELECT
 //   WM_VSCROLL id=306 code=SB_LINEDOWN pos=12
@@ -15,12 +17,15 @@
 #include "framework/controls/OMenu.h"
 #include "framework/controls/OSlider.h"
 #include "framework/controls/OSpin.h"
+#include "framework/controls/OStatic.h"
+#include "framework/compound/OControlSpeedbar.h"
 #include "framework/core/OCommandEventHandler.h"
 #include "framework/core/OControl.h"
 #include "framework/core/ODialog.h"
 #include "framework/core/OFrame.h"
 #include "framework/core/OScrollbarEventHandler.h"
 #include "framework/core/OUserEventHandler.h"
+#include "framework/graphics/OBitmap.h"
 #include "tools/gallery/DragWindows.h"
 
 #include <cstdio>
@@ -39,6 +44,11 @@ enum : ULONG {
     BOX_MESSAGE = 11,
     ABOUT_CAPTION = 12,
     ABOUT_MESSAGE = 13,
+    ABOUT_STRING = 20,
+    WRAP_STRING = 21,
+    SPEEDBAR_STRING = 22,
+    READY_STRING = 23,
+    TILE_BITMAP = 30,
     ID_CHECKBOX = 210,
     ID_RADIO1 = 211,
     ID_RADIO2 = 212,
@@ -58,6 +68,11 @@ enum : ULONG {
     CMD_DRAGDROP = 505,
     CMD_EXIT = 509,
     CMD_ABOUT = 601,
+    ID_SPEEDBAR = 700,
+    ID_STATELINE = 701,
+    ID_BAR_TEXT = 710,
+    ID_STATE_LAST = 711,
+    ID_STATE_NAME = 712,
     // The scroll bar runs from 0 to 100 and pages by this much.
     SCROLL_PAGE = 20,
     // Posted to the client: show the message box.
@@ -73,9 +88,12 @@ class NotificationLog : public OEventHandler {
 public:
     explicit NotificationLog(std::FILE* out) : out_(out) {}
     OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
+    // Each line also becomes the text of this window (null: none).
+    void showIn(OWindow* window) { shown_ = window; }
 
 private:
     std::FILE* out_;
+    OWindow* shown_ = nullptr;
 };
 
 class GalleryDialog : public ODialog,
@@ -140,13 +158,21 @@ public:
     ULONG evUser(const OMsg& msg) override;
 
     GalleryDialog& dialog() { return *dialog_; }
+    OControlSpeedbar& speedbar() { return *speedbar_; }
+    OControlSpeedbar& stateLine() { return *stateLine_; }
     void setMenu(OMenu* menu) { menu_ = menu; }
     // The two drag-and-drop windows, once opened (CMD_DRAGDROP).
     DragWindows* dragWindows() { return drag_.get(); }
 
 private:
+    void buildBars();
+
     OModuleHandle module_;
     NotificationLog log_;
+    std::unique_ptr<OControlSpeedbar> speedbar_;
+    std::unique_ptr<OControlSpeedbar> stateLine_;
+    std::unique_ptr<OBitmap> tile_;
+    std::vector<std::unique_ptr<OWindow>> barControls_;
     std::unique_ptr<GalleryDialog> dialog_;
     std::unique_ptr<FocusToDialog> focus_;
     std::unique_ptr<DragWindows> drag_;

@@ -167,6 +167,75 @@ TEST(Bitmaps, BlitWithinOneSurfaceOverlaps)
     EXPECT_EQ(c.pels(), (std::vector<uint32_t>{1, 2, 1, 2, 3, 4}));
 }
 
+// Whole rows copied between surfaces of one width, as a window's back
+// buffer is: clipping cuts them, a source offset moves them, and rows the
+// source does not have are left alone; a blit within one surface still
+// reads what it had before it writes.
+TEST(Bitmaps, WholeRowCopiesKeepClipAndSourceBounds)
+{
+    Canvas source(4, 6, 0);
+    for (LONG y = 0; y < 6; ++y)
+        for (LONG x = 0; x < 4; ++x)
+            source.setPel(x, y, static_cast<uint32_t>(0x100 * (y + 1) + x + 1));
+    auto expectedRow = [](LONG y) {
+        return std::vector<uint32_t>{0x101u + 0x100u * y, 0x102u + 0x100u * y, 0x103u + 0x100u * y,
+                                     0x104u + 0x100u * y};
+    };
+    auto rowOf = [](Canvas& c, LONG y) {
+        std::vector<uint32_t> row;
+        for (LONG x = 0; x < 4; ++x)
+            row.push_back(c.pel(x, y));
+        return row;
+    };
+    const std::vector<uint32_t> untouched(4, 0xEEEEEE);
+    {
+        // Rows 0..3 of the target from rows 2..5 of the source, clipped to
+        // rows 1..3: row 0 stays.
+        Canvas target(4, 5, 0xEEEEEE);
+        RECTL clip{0, 1, 4, 4};
+        GpiIntersectClipRectangle(target.ps, &clip);
+        POINTL pts[3] = {{0, 0}, {3, 3}, {0, 2}};
+        EXPECT_EQ(GpiBitBlt(target.ps, source.ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+        EXPECT_EQ(rowOf(target, 0), untouched);
+        for (LONG y = 1; y < 4; ++y)
+            EXPECT_EQ(rowOf(target, y), expectedRow(y + 2)) << y;
+        EXPECT_EQ(rowOf(target, 4), untouched);
+    }
+    {
+        // A source that ends early: target rows past it stay.
+        Canvas target(4, 5, 0xEEEEEE);
+        POINTL pts[3] = {{0, 0}, {3, 4}, {0, 3}};
+        GpiBitBlt(target.ps, source.ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE);
+        for (LONG y = 0; y < 3; ++y)
+            EXPECT_EQ(rowOf(target, y), expectedRow(y + 3)) << y;
+        EXPECT_EQ(rowOf(target, 3), untouched);
+        EXPECT_EQ(rowOf(target, 4), untouched);
+    }
+    {
+        // Two clip rectangles: the rows between them stay.
+        Canvas target(4, 6, 0xEEEEEE);
+        RECTL hole{0, 2, 4, 4};
+        GpiExcludeClipRectangle(target.ps, &hole);
+        POINTL pts[3] = {{0, 0}, {3, 5}, {0, 0}};
+        GpiBitBlt(target.ps, source.ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE);
+        for (LONG y : {0L, 1L, 4L, 5L})
+            EXPECT_EQ(rowOf(target, y), expectedRow(y)) << y;
+        EXPECT_EQ(rowOf(target, 2), untouched);
+        EXPECT_EQ(rowOf(target, 3), untouched);
+    }
+    {
+        // Up by two within one surface, as a scroll does.
+        Canvas c(4, 6, 0);
+        for (LONG y = 0; y < 6; ++y)
+            for (LONG x = 0; x < 4; ++x)
+                c.setPel(x, y, static_cast<uint32_t>(0x100 * (y + 1) + x + 1));
+        POINTL pts[3] = {{0, 2}, {3, 5}, {0, 0}};
+        GpiBitBlt(c.ps, c.ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE);
+        for (LONG y = 2; y < 6; ++y)
+            EXPECT_EQ(rowOf(c, y), expectedRow(y - 2)) << y;
+    }
+}
+
 TEST(Bitmaps, MonochromeBitmapsTakeTheGivenColours)
 {
     Canvas c(8, 1, 0x777777);

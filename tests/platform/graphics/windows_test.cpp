@@ -149,6 +149,37 @@ TEST_F(WindowGraphics, KeptSpacesFollowTheirWindow)
     GpiDestroyPS(ps);
 }
 
+// A micro space that a window keeps draws, outside a paint, on what is
+// visible of the window; a paint through it clips to the update region only
+// until the paint ends.
+TEST_F(WindowGraphics, KeptMicroSpaceClipsToTheVisibleRegionOutsideAPaint)
+{
+    HPS whole = WinGetPS(top);
+    fill(whole, kWhite);
+    WinReleasePS(whole);
+    HWND child = make(top, WS_CLIPSIBLINGS, 10, 5, 10, 10);
+    ASSERT_NE(make(top, 0, 15, 10, 10, 10), 0u);  // covers the child's upper right quarter
+    SIZEL page{0, 0};
+    HPS ps = GpiCreatePS(hab, WinOpenWindowDC(child), &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    ASSERT_NE(ps, 0u);
+    GpiCreateLogColorTable(ps, 0, LCOLF_RGB, 0, 0, nullptr);
+    const RECTL all{-5, -5, 20, 20};
+    WinValidateRect(child, nullptr, FALSE);
+    RECTL part{0, 0, 4, 3};
+    WinInvalidateRect(child, &part, FALSE);
+    RECTL paint{};
+    ASSERT_EQ(WinBeginPaint(child, ps, &paint), ps);
+    WinFillRect(ps, &all, static_cast<LONG>(kRed));
+    EXPECT_TRUE(WinEndPaint(ps));
+    EXPECT_EQ(count(kRed), 12);
+    WinFillRect(ps, &all, static_cast<LONG>(kRed));
+    EXPECT_EQ(count(kRed), 100 - 25);
+    EXPECT_EQ(pel(17, 12), kWhite);
+    EXPECT_EQ(pel(9, 5), kWhite);
+    GpiAssociate(ps, 0);
+    GpiDestroyPS(ps);
+}
+
 TEST_F(WindowGraphics, ScrollingMovesThePels)
 {
     HPS ps = WinGetPS(top);

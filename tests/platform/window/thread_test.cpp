@@ -3,11 +3,14 @@
 // that wake a blocked loop, destruction across threads and shutdown.
 #include "wmtest.h"
 
+#include "platform/api/automation.h"
 #include "platform/window/wm.h"
 
 #include <atomic>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <set>
 #include <thread>
 
 using namespace wmtest;
@@ -79,6 +82,41 @@ TEST_F(WmThreadTest, CrossThreadSendIsServedByTheReceiversGetMsg)
     EXPECT_TRUE(inSend);
     EXPECT_FALSE(WinInSendMsg(hab));
     EXPECT_SEQUENCE(worker.hwnd(), {}, {{WM_USER + 1, SPY_SENT, MPFROMLONG(41), MPFROMLONG(7)}});
+}
+
+// Another thread may invalidate a window at any time, also while the window
+// paints synchronously: every paint runs on the owner's thread and nothing
+// stays invalid.
+TEST_F(WmThreadTest, InvalidatingFromAnotherThreadPaintsOnTheOwner)
+{
+    std::mutex m;
+    std::set<std::thread::id> paintedOn;
+    setScript([&](HWND hwnd, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+        if (msg != WM_PAINT)
+            return std::nullopt;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            paintedOn.insert(std::this_thread::get_id());
+        }
+        WinEndPaint(WinBeginPaint(hwnd, 0, nullptr));
+        return MRESULT(0);
+    });
+    Worker worker([] { return makeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 64, 64); });
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    const HWND hwnd = worker.hwnd();
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100)  // the second half paints at once, through a send
+            WinSetWindowULong(hwnd, QWL_STYLE, WinQueryWindowULong(hwnd, QWL_STYLE) | WS_SYNCPAINT);
+        RECTL r{i % 60, i % 50, i % 60 + 4, i % 50 + 8};
+        EXPECT_TRUE(WinInvalidateRect(hwnd, &r, FALSE));
+    }
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(paintedOn, std::set<std::thread::id>{worker.id()});
+    }
+    RECTL left{};
+    EXPECT_FALSE(WinQueryUpdateRect(hwnd, &left));
 }
 
 TEST_F(WmThreadTest, TwoThreadsSendingToEachOtherDoNotDeadlock)

@@ -208,3 +208,24 @@ TEST_F(GalleryThreadTest, MenuByKeyboard)
 }
 
 } // namespace
+
+// A click on the speedbar's Wrap button works like the menu item; the
+// button takes no focus, and the state line shows the line printed.
+TEST_F(GalleryThreadTest, SpeedbarButtonAndStateLine)
+{
+    const HWND speedbar = WinWindowFromID(run->client, ID_SPEEDBAR);
+    const HWND wrap = WinWindowFromID(speedbar, CMD_WORDWRAP);
+    const HWND last = WinWindowFromID(WinWindowFromID(run->client, ID_STATELINE), ID_STATE_LAST);
+    ASSERT_NE(wrap, 0u);
+    ASSERT_NE(last, 0u);
+    const ULONG focus = run->focusId();
+    EXPECT_TRUE(menuChecked(CMD_WORDWRAP));
+    ASSERT_TRUE(AutoClickWindow(wrap, 1, 5, 5));
+    ASSERT_TRUE(run->settle());
+    EXPECT_THAT(run->lines(), ElementsAre("WM_COMMAND id=503 src=pushbutton"));
+    EXPECT_FALSE(menuChecked(CMD_WORDWRAP));
+    EXPECT_EQ(run->focusId(), focus);
+    char shown[64] = "";
+    WinQueryWindowText(last, sizeof shown, shown);
+    EXPECT_STREQ(shown, "WM_COMMAND id=503 src=pushbutton");
+}

@@ -1,0 +1,2 @@
+// The framework tests share one support file.
+#include "framework/core/fwtest.cpp"
