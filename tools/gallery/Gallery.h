@@ -1,6 +1,7 @@
-// The gallery: a frame with a menu and a client that holds a dialog with
-// every predefined control, a speedbar above it (on a tiled background) and
-// a state line below it. Each notification that reaches the dialog, the
+// The gallery: a frame with a menu and a client that holds a notebook, a
+// speedbar above it (on a tiled background) and a state line below it. The
+// notebook's pages: a dialog with every predefined control, the container
+// listing a directory, and a speedbar over a split canvas. Each notification that reaches the dialog, the
 // speedbar or the client is printed as one line, and the state line shows
 // the last one:
 //   WM_COMMAND id=201 src=pushbutton
@@ -19,6 +20,8 @@
 #include "framework/controls/OSpin.h"
 #include "framework/controls/OStatic.h"
 #include "framework/compound/OControlSpeedbar.h"
+#include "framework/compound/ONotebook.h"
+#include "framework/compound/OSplitCanvas.h"
 #include "framework/core/OCommandEventHandler.h"
 #include "framework/core/OControl.h"
 #include "framework/core/ODialog.h"
@@ -48,6 +51,12 @@ enum : ULONG {
     WRAP_STRING = 21,
     SPEEDBAR_STRING = 22,
     READY_STRING = 23,
+    CONTAINER_TAB_STRING = 24,
+    CONTAINER_WAIT_STRING = 25,
+    CANVAS_TAB_STRING = 26,
+    EVEN_STRING = 27,
+    CANVAS_BAR_STRING = 28,
+    PANE_STRING = 32,  // 32, 33, 34: the three panes' texts
     TILE_BITMAP = 30,
     ID_CHECKBOX = 210,
     ID_RADIO1 = 211,
@@ -73,6 +82,14 @@ enum : ULONG {
     ID_BAR_TEXT = 710,
     ID_STATE_LAST = 711,
     ID_STATE_NAME = 712,
+    ID_NOTEBOOK = 800,
+    ID_CONTAINER_PAGE = 801,
+    ID_CANVAS_PAGE = 802,
+    ID_CANVAS_BAR = 810,
+    ID_CANVAS = 811,
+    ID_PANE = 812,  // 812, 813, 814: the canvas's panes
+    CMD_EVEN = 820,
+    PANES = 3,
     // The scroll bar runs from 0 to 100 and pages by this much.
     SCROLL_PAGE = 20,
     // Posted to the client: show the message box.
@@ -96,14 +113,15 @@ private:
     OWindow* shown_ = nullptr;
 };
 
-class GalleryDialog : public ODialog,
+// The first page of the notebook.
+class GalleryDialog : public ONotebookPage,
                       public OButtonEventHandler,
                       public OListboxEventHandler,
                       public OSpinEventHandler,
                       public OScrollbarEventHandler,
                       public OCommandEventHandler {
 public:
-    GalleryDialog(OWindow* client, const OModuleHandle& module);
+    GalleryDialog(OWindow* notebook, const OModuleHandle& module);
     ~GalleryDialog() override;
 
     // The single list shows its selection in the entry field.
@@ -138,15 +156,34 @@ private:
     std::vector<std::unique_ptr<OButton>> buttons_;
 };
 
-// Hands the focus on to a dialog when its window gets it: the frame gives
-// the focus to its client when it is activated.
-class FocusToDialog : public OEventHandler {
+// Hands the focus on to the notebook's top page when its window gets it:
+// the frame gives the focus to its client when it is activated.
+class FocusToPage : public OEventHandler {
 public:
-    explicit FocusToDialog(const ODialog* dialog) : dialog_(dialog) {}
+    explicit FocusToPage(ONotebook* notebook) : notebook_(notebook) {}
     OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
 
 private:
-    const ODialog* dialog_;
+    ONotebook* notebook_;
+};
+
+// The third page: a speedbar over a split canvas of three panes; the
+// speedbar's button shares the canvas out evenly again.
+class CanvasPage : public OControl, public OCommandEventHandler {
+public:
+    CanvasPage(OWindow* notebook, const OModuleHandle& module);
+    ~CanvasPage() override;
+
+    ULONG evCommand(OCommandEvent& event) override;
+
+    OSplitCanvas& canvas() { return *canvas_; }
+    OControlSpeedbar& speedbar() { return *speedbar_; }
+
+private:
+    std::unique_ptr<OControlSpeedbar> speedbar_;
+    std::unique_ptr<OWindow> even_;
+    std::unique_ptr<OSplitCanvas> canvas_;
+    std::vector<std::unique_ptr<OWindow>> panes_;
 };
 
 class GalleryClient : public OControl, public OCommandEventHandler, public OUserEventHandler {
@@ -157,7 +194,11 @@ public:
     ULONG evCommand(OCommandEvent& event) override;
     ULONG evUser(const OMsg& msg) override;
 
+    ONotebook& notebook() { return *notebook_; }
     GalleryDialog& dialog() { return *dialog_; }
+    CanvasPage& canvasPage() { return *canvasPage_; }
+    // The page ids of the three pages, in order.
+    ULONG pageId(int page) const { return pageIds_[page]; }
     OControlSpeedbar& speedbar() { return *speedbar_; }
     OControlSpeedbar& stateLine() { return *stateLine_; }
     void setMenu(OMenu* menu) { menu_ = menu; }
@@ -166,6 +207,8 @@ public:
 
 private:
     void buildBars();
+    void buildPages();
+    ULONG addPage(OWindow* window, ULONG tabString);
 
     OModuleHandle module_;
     NotificationLog log_;
@@ -173,8 +216,13 @@ private:
     std::unique_ptr<OControlSpeedbar> stateLine_;
     std::unique_ptr<OBitmap> tile_;
     std::vector<std::unique_ptr<OWindow>> barControls_;
+    std::unique_ptr<ONotebook> notebook_;
     std::unique_ptr<GalleryDialog> dialog_;
-    std::unique_ptr<FocusToDialog> focus_;
+    std::unique_ptr<OWindow> containerPage_;
+    std::unique_ptr<CanvasPage> canvasPage_;
+    ULONG pageIds_[3] = {0, 0, 0};
+    OSize pageSize_;
+    std::unique_ptr<FocusToPage> focus_;
     std::unique_ptr<DragWindows> drag_;
     std::FILE* out_;
     OMenu* menu_ = nullptr;
