@@ -327,6 +327,8 @@ CanvasPage::CanvasPage(OWindow* notebook, const OModuleHandle& module) : OContro
     }
     canvas_->show();
     addControl(canvas_.get());
+    // Applied whenever the notebook sizes the page.
+    arrangeControls(0);
     OCommandEventHandler::handleEventsFor(speedbar_.get());
 }
 
@@ -345,9 +347,10 @@ ULONG CanvasPage::evCommand(OCommandEvent& event)
         return 0;
     for (LONG i = 0; i < canvas_->queryCount(); ++i)
         canvas_->setSplitWindowPercentage(canvas_->queryEntry(i).window, 0);  // all 0: equal spans
-    OSize size;
+    // From no size: the spans are computed anew.
+    OSize size, none;
     canvas_->querySize(size);
-    canvas_->evSize(size, size);
+    canvas_->evSize(size, none);
     canvas_->invalidate();
     return 1;
 }
