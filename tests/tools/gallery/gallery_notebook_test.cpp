@@ -8,7 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 using namespace gallery;
 using ::testing::ElementsAre;
@@ -67,7 +70,8 @@ TEST_F(GalleryNotebookThreadTest, ThreePagesWithTheirTabsAndTheControlsOnTop)
 
 // Ctrl+PgDn on a check box of the dialog turns the page: the owner hears of the
 // turn before and after, the dialog hides and the focus stays in the
-// notebook. At the last page it does nothing; Ctrl+PgUp goes back.
+// notebook. At the last page it does nothing; Ctrl+PgUp goes back, and the
+// page comes back whole.
 TEST_F(GalleryNotebookThreadTest, CtrlPageDownAndUpTurnFromInsideAPage)
 {
     tabTo(ID_CHECKBOX);
@@ -89,6 +93,16 @@ TEST_F(GalleryNotebookThreadTest, CtrlPageDownAndUpTurnFromInsideAPage)
     EXPECT_EQ(top(), page[0]);
     EXPECT_TRUE(WinIsWindowVisible(run->dialog));
     EXPECT_FALSE(WinIsWindowVisible(window(2)));
+    // The dialog shows as a fresh repaint shows it: the check box that had
+    // the focus when its page was turned away is painted as well.
+    gallerytest::Picture shown, repainted;
+    const std::string file = std::string(::testing::TempDir()) + "gallery-notebook-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(gallerytest::takePicture(run->dialog, file, shown));
+    WinInvalidateRect(run->dialog, nullptr, TRUE);
+    ASSERT_TRUE(run->settle());
+    ASSERT_TRUE(gallerytest::takePicture(run->dialog, file, repainted));
+    EXPECT_TRUE(shown == repainted);
+    std::remove(file.c_str());
 }
 
 // With the focus on the tabs: Right and Left step, End and Home jump, and
