@@ -289,15 +289,19 @@ ULONG GalleryDialog::evCommand(OCommandEvent&)
 // ---------------------------------------------------------------------------
 // The client.
 
-OMsgResult FocusToPage::event(LONG index, OWindow* source, const OMsg& msg)
+OMsgResult FocusToDialog::event(LONG index, OWindow* source, const OMsg& msg)
 {
     OMsgResult result = chainWithSource(index, source, msg);
     if (msg.msg() == WM_SETFOCUS && SHORT1FROMMP(msg.mp2()) && windowAt(index) &&
-        WinQueryFocus(HWND_DESKTOP) == windowAt(index)->handle()) {
-        OWindow* page = notebook_->queryPageFromId(notebook_->queryPageTopId());
-        WinSetFocus(HWND_DESKTOP, page ? page->handle() : notebook_->handle());
-    }
+        WinQueryFocus(HWND_DESKTOP) == windowAt(index)->handle())
+        WinSetFocus(HWND_DESKTOP, target());
     return result;
+}
+
+HWND FocusToPage::target() const
+{
+    OWindow* page = notebook_->queryPageFromId(notebook_->queryPageTopId());
+    return page ? page->handle() : notebook_->handle();
 }
 
 // The third page.

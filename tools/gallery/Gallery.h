@@ -156,12 +156,29 @@ private:
     std::vector<std::unique_ptr<OButton>> buttons_;
 };
 
-// Hands the focus on to the notebook's top page when its window gets it:
-// the frame gives the focus to its client when it is activated.
-class FocusToPage : public OEventHandler {
+// Hands the focus on to a dialog when its window gets it: the frame gives
+// the focus to its client when it is activated.
+class FocusToDialog : public OEventHandler {
 public:
-    explicit FocusToPage(ONotebook* notebook) : notebook_(notebook) {}
+    explicit FocusToDialog(const ODialog* dialog) : dialog_(dialog) {}
     OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
+
+protected:
+    // Where the focus goes.
+    virtual HWND target() const { return dialog_->handle(); }
+
+private:
+    const ODialog* dialog_;
+};
+
+// The same for the top page of a notebook (the notebook itself when the
+// page has no window).
+class FocusToPage : public FocusToDialog {
+public:
+    explicit FocusToPage(ONotebook* notebook) : FocusToDialog(nullptr), notebook_(notebook) {}
+
+protected:
+    HWND target() const override;
 
 private:
     ONotebook* notebook_;

@@ -168,12 +168,14 @@ protected:
     // Waits until the gallery on the screen looks as `expected`, once it
     // has painted: all but one pel in 200 alike (the blinking cursor, the
     // focus and the state line's last notification may differ). The
-    // screen is left in `path`.
-    bool showsAsHeadless(const plat::Surface& expected, const std::string& path, size_t& differ)
+    // screen is left in `path`; the gallery's part of it, once alike, in
+    // `windowPath` when one is given.
+    bool showsAsHeadless(const plat::Surface& expected, const std::string& path, size_t& differ,
+                         const std::string& windowPath = std::string())
     {
         plat::Surface shown;
         const size_t all = static_cast<size_t>(layout_.cx) * layout_.cy;
-        return testing_support::waitUntil([&] {
+        const bool alike = testing_support::waitUntil([&] {
             if (!screenshot(path, shown))
                 return false;
             differ = 0;
@@ -182,6 +184,7 @@ protected:
                     differ += shown.row(y)[x] != (expected.row(y)[x] & 0xFFFFFF);
             return differ * 200 < all;
         });
+        return alike && (windowPath.empty() || plat::writePng(shown, nullptr, windowPath));
     }
 
     // A screenshot of the whole screen; the gallery's part of it.
@@ -243,15 +246,17 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
 
 // A click on a tab turns to its page; Ctrl+PgDn and Ctrl+PgUp turn to the
 // next and the previous. Each page, once on top, looks as it does
-// headless; the screens are left in build/tests/xvfb-gallery-PAGE.png.
+// headless; the gallery's window with each page on top is left in
+// build/tests/xvfb-gallery-PAGE.png (the pictures of the README).
 TEST_F(GalleryOnX, TheNotebookTurnsWithTheMouseAndCtrlPageDown)
 {
+    const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery-screen.png";
     auto shows = [&](int page) {
-        const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery-" + kPageNames[page] + ".png";
+        const std::string prefix = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery-" + kPageNames[page];
         size_t differ = 0;
-        if (showsAsHeadless(layout_.pages[page], shot, differ))
+        if (showsAsHeadless(layout_.pages[page], shot, differ, prefix + ".png"))
             return;
-        const std::string headless = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery-" + kPageNames[page] + "-headless.png";
+        const std::string headless = prefix + "-headless.png";
         plat::writePng(layout_.pages[page], nullptr, headless);
         ADD_FAILURE() << kPageNames[page] << ": " << differ << " pels differ; the screen is in " << shot
                       << ", the headless gallery in " << headless;

@@ -8,21 +8,8 @@
 #include "platform/controls/notebook/notebook.h"
 
 #include <functional>
-#include <ostream>
 
 using namespace ctltest;
-
-// Rectangles compare and print in the assertions (RECTL lives in the global
-// namespace, where lookup finds these).
-static bool operator==(const RECTL& a, const RECTL& b)
-{
-    return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
-}
-
-static std::ostream& operator<<(std::ostream& os, const RECTL& r)
-{
-    return os << "(" << r.xLeft << ", " << r.yBottom << ", " << r.xRight << ", " << r.yTop << ")";
-}
 
 namespace {
 
