@@ -1,5 +1,6 @@
 #include "framework/graphics/OClipboard.h"
 
+#include "framework/graphics/OBitmap.h"
 #include "platform/api/clipboard.h"
 
 OClipboard::OClipboard(const OWindowHandle& window) : hab_(window) {}
@@ -19,7 +20,7 @@ BOOL OClipboard::empty()
     return WinEmptyClipbrd(hab_);
 }
 
-BOOL OClipboard::setData(const OBitmapHandle& bitmap)
+BOOL OClipboard::setData(const OBitmap& bitmap)
 {
     return WinSetClipbrdData(hab_, bitmap.handle(), CF_BITMAP, CFI_HANDLE);
 }

@@ -9,6 +9,8 @@
 #include "framework/graphics/OBitmapHandle.h"
 #include "platform/api/base.h"
 
+class OBitmap;
+
 class OClipboard : public OVBase {
 public:
     // Takes the anchor block of the window's thread.
@@ -19,8 +21,9 @@ public:
     BOOL open();
     BOOL close();
     BOOL empty();
-    // A copy of the bitmap goes on the clipboard.
-    BOOL setData(const OBitmapHandle& bitmap);
+    // A copy of the bitmap goes on the clipboard: the OBitmap still owns
+    // (and deletes) its own. 0 for an object that holds no bitmap.
+    BOOL setData(const OBitmap& bitmap);
     // A copy of the text goes on the clipboard; 0 for a null text.
     BOOL setData(const char* text);
     // Always the empty handle: the clipboard's bitmap is not read here.
