@@ -427,7 +427,7 @@ thread_local Session* t_session = nullptr;
 // closes the menu and counts as a double click on the button.
 struct PopupAnchor {
     HWND window = 0;
-    ULONG time = 0;
+    ULONG time = 0;  // of the press on it that opened the pop-up
 };
 thread_local PopupAnchor t_popupAnchor;
 thread_local bool t_popupAnchorPressedAgain = false;
@@ -845,7 +845,7 @@ void onMouse(Session& s, const QMSG& q)
         return;
     }
     if (h.level < 0) {
-        const ULONG when = q.time ? q.time : WinGetCurrentTime(WinQueryAnchorBlock(s.root));
+        const ULONG when = q.time ? q.time : plat::wm::inputClock();
         if (s.anchor && button == 1 && WinWindowFromPoint(HWND_DESKTOP, &p, TRUE) == s.anchor &&
             when - s.anchorTime <= static_cast<ULONG>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME)))
             s.anchorPressedAgain = true;
@@ -1316,8 +1316,14 @@ void showSystemMenu(HWND frame, HWND button)
     WinQueryWindowRect(anchor, &r);
     POINTL at{r.xLeft, button ? r.yBottom : r.yTop};
     WinMapWindowPoints(anchor, HWND_DESKTOP, &at, 1);
-    if (button)
-        t_popupAnchor = {button, WinGetCurrentTime(WinQueryAnchorBlock(frame))};
+    // Opened by a press on the button: a second press soon after that one
+    // is a double click. The time is the first press's, on the input clock
+    // that stamps the second: a second press made before the menu was up
+    // (both clicks queued at once) must still count.
+    HWND pressed = 0;
+    ULONG pressTime = 0;
+    if (button && plat::wm::lastButtonPress(1, &pressed, &pressTime) && pressed == button)
+        t_popupAnchor = {button, pressTime};
     t_popupAnchorPressedAgain = false;
     WinPopupMenu(HWND_DESKTOP, frame, menu, at.x, at.y, 0,
                  PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_KEYBOARD);

@@ -169,6 +169,9 @@ void SdlBackend::run(std::promise<bool>* ready)
         ready->set_value(false);
         return;
     }
+    // Our windows take files dropped from other programs (SDL marks each
+    // window it makes as a drop target while these events are wanted).
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     // SDL hands out its connection only through a window: one that is never
     // shown, kept for the life of the process.
     anchor_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);

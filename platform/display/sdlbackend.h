@@ -156,6 +156,7 @@ private:
     void sendKeyDown(int32_t scancode, USHORT vk, UCHAR ch, UCHAR scan, bool repeat, USHORT extraFlags);
     void flushPendingKey();
     void releaseHeldKeys();
+    void dropEvent(const SDL_DropEvent& e);
 
     // Pointer shapes (sdlpointer.cpp).
     void setPointer(HPOINTER hptr);
@@ -190,6 +191,8 @@ private:
     bool swallowText_ = false;
     bool afterDeadKey_ = false;
     std::unordered_map<int32_t, HeldKey> held_;
+    std::vector<std::string> dropFiles_;     // of the host's drop being taken
+    std::optional<SDL_Point> dropPosition_;  // root point of the last drag over us, on X11
     SDL_Cursor* cursors_[SPTR_CPTR + 1] = {};
     SDL_Cursor* colourCursor_ = nullptr;  // of the loaded pointer on show, colourPointer_
     HPOINTER colourPointer_ = 0;

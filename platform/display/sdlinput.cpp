@@ -1,6 +1,6 @@
 // The host's events as the layer's input: mouse, keys and text (with dead
-// keys and AltGr), the host's close requests and focus changes. Display
-// thread only.
+// keys and AltGr), files dropped from other programs, the host's close
+// requests and focus changes. Display thread only.
 #include "platform/display/sdlbackend.h"
 
 #include "platform/api/ctl_input.h"
@@ -34,10 +34,18 @@ void SdlBackend::handle(const SDL_Event& e)
     switch (e.type) {
     case SDL_SYSWMEVENT: {
         int x, y;
-        if (hostPointerOf(e.syswm.msg, &x, &y))
+        switch (rootPointOf(e.syswm.msg, &x, &y)) {
+        case RootPoint::Pointer:
             hostPointer_ = SDL_Point{x, y};
-        else if (isThirdLevelShiftPress(e.syswm.msg))
-            thirdLevelPress_ = true;
+            break;
+        case RootPoint::Drag:
+            dropPosition_ = SDL_Point{x, y};
+            break;
+        case RootPoint::Absent:
+            if (isThirdLevelShiftPress(e.syswm.msg))
+                thirdLevelPress_ = true;
+            break;
+        }
         return;  // not input of its own: a key's text may still follow
     }
     case SDL_TEXTINPUT:
@@ -72,6 +80,12 @@ void SdlBackend::handle(const SDL_Event& e)
         break;
     case SDL_DISPLAYEVENT:
         updateScreen();
+        break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        dropEvent(e.drop);
         break;
     default:
         break;
@@ -123,6 +137,44 @@ POINTL SdlBackend::pointerPoint(Uint32 windowId, int x, int y)
     int gx, gy;
     SDL_GetGlobalMouseState(&gx, &gy);
     return toDesktop(gx, gy);
+}
+
+// ---------------------------------------------------------------------------
+// Files dropped from another program: SDL gives the paths one by one (file
+// URIs decoded, the host's bytes kept) between a begin and a completion;
+// the completion drops them all at once where the drag last was over us,
+// which is where the pointer is when the drag does not tell.
+
+void SdlBackend::dropEvent(const SDL_DropEvent& e)
+{
+    switch (e.type) {
+    case SDL_DROPBEGIN:
+        dropFiles_.clear();
+        return;
+    case SDL_DROPFILE:
+        if (e.file)
+            dropFiles_.emplace_back(e.file);
+        SDL_free(e.file);
+        return;
+    case SDL_DROPTEXT:
+        SDL_free(e.file);  // text is not a file: nothing to drop
+        return;
+    default:
+        break;
+    }
+    POINTL at;
+    if (dropPosition_) {
+        at = toDesktop(dropPosition_->x, dropPosition_->y);
+    } else {
+        int gx, gy;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        at = toDesktop(gx, gy);
+    }
+    dropPosition_.reset();
+    std::vector<std::string> files = std::move(dropFiles_);
+    dropFiles_.clear();
+    if (!files.empty())
+        wm::injectFileDrop(at, std::move(files));
 }
 
 // ---------------------------------------------------------------------------

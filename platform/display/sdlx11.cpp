@@ -17,6 +17,7 @@ namespace {
 
 Display* g_display = nullptr;
 std::atomic<bool> g_lost{false};
+Atom g_dragPosition = None;  // XdndPosition on this connection
 
 // Xlib's default handler prints the error and exits. An error here is a
 // request that failed (a window that is already gone, say): worth a line,
@@ -53,6 +54,7 @@ int watchHostConnection(SDL_Window* window)
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
         return -1;
     g_display = info.info.x11.display;
+    g_dragPosition = XInternAtom(g_display, "XdndPosition", False);
     XSetErrorHandler(logError);
     XSetIOErrorHandler(logConnectionLost);
     XSetIOErrorExitHandler(g_display, keepRunning, nullptr);
@@ -81,35 +83,44 @@ bool hostConnectionLost()
 #endif
 }
 
-bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y)
+RootPoint rootPointOf(const SDL_SysWMmsg* msg, int* x, int* y)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!msg || msg->subsystem != SDL_SYSWM_X11)
-        return false;
+        return RootPoint::Absent;
     const XEvent& e = msg->msg.x11.event;
     switch (e.type) {
     case MotionNotify:
         *x = e.xmotion.x_root;
         *y = e.xmotion.y_root;
-        return true;
+        return RootPoint::Pointer;
     case ButtonPress:
     case ButtonRelease:
         *x = e.xbutton.x_root;
         *y = e.xbutton.y_root;
-        return true;
+        return RootPoint::Pointer;
     case EnterNotify:
     case LeaveNotify:
         *x = e.xcrossing.x_root;
         *y = e.xcrossing.y_root;
-        return true;
+        return RootPoint::Pointer;
+    case ClientMessage: {
+        if (g_dragPosition == None || e.xclient.message_type != g_dragPosition || e.xclient.format != 32)
+            return RootPoint::Absent;
+        // Packed as x << 16 | y.
+        const unsigned long packed = static_cast<unsigned long>(e.xclient.data.l[2]);
+        *x = static_cast<int>((packed >> 16) & 0xFFFF);
+        *y = static_cast<int>(packed & 0xFFFF);
+        return RootPoint::Drag;
+    }
     default:
-        return false;
+        return RootPoint::Absent;
     }
 #else
     (void)msg;
     (void)x;
     (void)y;
-    return false;
+    return RootPoint::Absent;
 #endif
 }
 

@@ -21,11 +21,14 @@ bool hostEventsQueued();
 // The connection to the X server is gone: nothing more may be asked of SDL.
 bool hostConnectionLost();
 
-// The root-window point of a pointer move, button press or release, or
-// crossing; false for any other event and for other window systems. Window-
-// relative points go stale while a window moves under the pointer (dragging
-// a frame); the root point does not.
-bool hostPointerOf(const SDL_SysWMmsg* msg, int* x, int* y);
+// The root-window point an X11 event carries, which SDL does not pass on:
+// the pointer's in a move, button press or release, or crossing (window-
+// relative points go stale while a window moves under the pointer, as when
+// a frame is dragged); a drag's from another program over one of our
+// windows (XdndPosition: SDL takes the drop itself but keeps the point).
+// Absent for any other event and for other window systems.
+enum class RootPoint { Absent, Pointer, Drag };
+RootPoint rootPointOf(const SDL_SysWMmsg* msg, int* x, int* y);
 
 // A key press of the layout's third-level shift (AltGr): SDL reports it as
 // the right Alt key either way.

@@ -688,6 +688,19 @@ void advanceInputClock(ULONG ms)
     g_clockAdvance.fetch_add(ms, std::memory_order_relaxed);
 }
 
+bool lastButtonPress(int button, HWND* window, ULONG* time)
+{
+    if (button < 1 || button > 3 || !window || !time)
+        return false;
+    Lock lk(lock());
+    const ButtonTrack& t = state().buttons[button - 1];
+    if (!t.everPressed)
+        return false;
+    *window = t.window;
+    *time = t.time;
+    return true;
+}
+
 UCHAR scanCodeOf(USHORT vk, UCHAR ch)
 {
     switch (vk) {

@@ -124,6 +124,9 @@ bool injectActivate(HWND topLevel);
 // The layer's input clock: WinGetCurrentTime plus the automation's advance.
 ULONG inputClock();
 void advanceInputClock(ULONG ms);
+// The window the last press of a button (1..3) went to and its time on the
+// input clock; false when the button was never pressed.
+bool lastButtonPress(int button, HWND* window, ULONG* time);
 // The scan code a key has on the usual PC keyboard, 0 when unknown.
 UCHAR scanCodeOf(USHORT vk, UCHAR ch);
 

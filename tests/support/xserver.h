@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -233,6 +234,14 @@ public:
     {
         std::lock_guard<std::mutex> lk(lock_);
         return lines_;
+    }
+
+    // Its lines so far on standard error, each after `name: `, for a test
+    // that failed.
+    void showLines(const char* name)
+    {
+        for (const std::string& line : lines())
+            std::fprintf(stderr, "%s: %s\n", name, line.c_str());
     }
 
     // Waits for the program's end; its exit code, -1 when it was killed.

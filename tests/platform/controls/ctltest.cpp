@@ -1,5 +1,6 @@
 #include "ctltest.h"
 
+#include "platform/api/automation.h"
 #include "platform/graphics/graphicsstate.h"
 #include "platform/graphics/toplevelsurfaces.h"
 #include "platform/window/wm.h"
@@ -16,6 +17,9 @@ void CtlTest::SetUp()
 
 void CtlTest::TearDown()
 {
+    // Input the test injected and nothing took yet (the releases of a key
+    // that closed a box) is taken here, not by the next test's windows.
+    EXPECT_TRUE(AutoWaitIdle(20000));
     WinDestroyWindow(owner);
     WmTest::TearDown();
 }

@@ -279,34 +279,55 @@ TEST_F(FrameTest, IconAndActiveTitle)
 } // namespace
 
 // A double click on the system-menu button closes the window, although the
-// first click has opened the system menu, which takes the second press.
+// first click has opened the system menu, which takes the second press. The
+// clicks are queued together, so the second is stamped before the menu is
+// up; the input clock steps between them instead of the test waiting.
 TEST_F(FrameTest, DoubleClickOnTheSystemMenuButtonCloses)
 {
+    struct Case {
+        const char* what;
+        bool openByCommand;  // the menu opened without a press on the button
+        ULONG gapMs;         // between the first press and the second
+        size_t closes;
+    } cases[] = {
+        {"double click", false, 100, 1},
+        {"two clicks too far apart", false, 600, 0},
+        {"one press after the menu opened by command", true, 100, 0},
+    };
     wmtest::setScript([](HWND, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
         if (msg == WM_CLOSE)
             return nullptr;  // no quit: the test goes on waiting for idle
         return std::nullopt;
     });
-    HWND frame = makeFrame(FCF_TITLEBAR | FCF_SYSMENU, "T", 100, 100, 300, 200);
-    HWND client = wmtest::makeWindow(frame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, frame);
-    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
-    HWND sys = WinWindowFromID(frame, FID_SYSMENU);
-    ASSERT_NE(sys, 0u);
-    RECTL r{};
-    WinQueryWindowRect(sys, &r);
-    POINTL middle{(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2};
-    WinMapWindowPoints(sys, HWND_DESKTOP, &middle, 1);
-    SpyStart(client);
-    ASSERT_TRUE(AutoDoubleClick(1, middle.x, middle.y));
-    ASSERT_TRUE(AutoWaitIdle(20000));
-    wmtest::drain(hab);
-    std::vector<SPYMSG> log(SpyQueryMsgs(client, nullptr, 0));
-    log.resize(SpyQueryMsgs(client, log.data(), static_cast<ULONG>(log.size())));
-    size_t closes = 0;
-    for (ULONG i = 0; i < log.size(); ++i)
-        closes += log[i].msg == WM_CLOSE;
-    EXPECT_EQ(closes, 1u);
-    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
-    WinDestroyWindow(frame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoAdvanceInputClock(10000);  // nothing pairs with an earlier press
+        HWND frame = makeFrame(FCF_TITLEBAR | FCF_SYSMENU, "T", 100, 100, 300, 200);
+        HWND client = wmtest::makeWindow(frame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, frame);
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+        HWND sys = WinWindowFromID(frame, FID_SYSMENU);
+        ASSERT_NE(sys, 0u);
+        RECTL r{};
+        WinQueryWindowRect(sys, &r);
+        POINTL middle{(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2};
+        WinMapWindowPoints(sys, HWND_DESKTOP, &middle, 1);
+        SpyStart(client);
+        if (c.openByCommand)
+            WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        else
+            ASSERT_TRUE(AutoClick(1, middle.x, middle.y));
+        AutoAdvanceInputClock(c.gapMs);
+        ASSERT_TRUE(AutoClick(1, middle.x, middle.y));
+        ASSERT_TRUE(AutoWaitIdle(20000));
+        wmtest::drain(hab);
+        std::vector<SPYMSG> log(SpyQueryMsgs(client, nullptr, 0));
+        log.resize(SpyQueryMsgs(client, log.data(), static_cast<ULONG>(log.size())));
+        size_t closes = 0;
+        for (const SPYMSG& m : log)
+            closes += m.msg == WM_CLOSE;
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+        WinDestroyWindow(frame);
+    }
     wmtest::setScript(nullptr);
 }

@@ -143,8 +143,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            for (const std::string& line : gallery_.lines())
-                std::fprintf(stderr, "gallery: %s\n", line.c_str());
+            gallery_.showLines("gallery");
         gallery_.stop();
         server_.stop();
     }

@@ -38,8 +38,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            for (const std::string& line : tool_.lines())
-                std::fprintf(stderr, "zelmar: %s\n", line.c_str());
+            tool_.showLines("zelmar");
         tool_.stop();
         server_.stop();
     }
