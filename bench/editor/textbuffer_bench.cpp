@@ -8,6 +8,7 @@
 // DIR defaults to /dev/shm (so that disk speed does not blur the figures),
 // else the temp directory; both sides fsync their saved file. Times are
 // process CPU seconds.
+#include "bench/common/childprocess.h"
 #include "bench/editor/SyntheticLatex.h"
 #include "framework/editor/OEditor.h"
 
@@ -63,17 +64,7 @@ double seconds(double since)
     return cpuNow() - since;
 }
 
-long residentKb()
-{
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using benchsupport::residentKb;
 
 long fileSize(const std::string& path)
 {
@@ -258,25 +249,7 @@ void runGtk(const Config& config, Figures& out, bool chunked)
 bool runChild(void (*body)(const Config&, Figures&, int), const Config& config, int variant, Figures& figures,
               long& peakKb)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    pid_t pid = fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        Figures f;
-        body(config, f, variant);
-        ssize_t written = ::write(fds[1], &f, sizeof f);
-        _exit(written == static_cast<ssize_t>(sizeof f) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    ssize_t got = ::read(fds[0], &figures, sizeof figures);
-    ::close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    peakKb = usage.ru_maxrss;
-    return got == static_cast<ssize_t>(sizeof figures) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return benchsupport::runInChild([&](Figures& f) { body(config, f, variant); }, figures, &peakKb);
 }
 
 void oursBody(const Config& config, Figures& f, int)

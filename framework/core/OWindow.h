@@ -30,6 +30,13 @@ class ORestorePosition {
 public:
     ORestorePosition() = default;
     explicit ORestorePosition(const OWindow& window);
+    // A position read back from its stored fields.
+    ORestorePosition(const ORect& rect, const ORect& restoreRect, const OPoint& minimizePos, ULONG minimized,
+                     ULONG maximized)
+        : rect_(rect), restoreRect_(restoreRect), minimizePos_(minimizePos), minimized_(minimized),
+          maximized_(maximized)
+    {
+    }
 
     ULONG queryMinimize() const { return minimized_; }
     ULONG queryMaximize() const { return maximized_; }

@@ -350,6 +350,7 @@ ULONG OEditor::edCheck(const char* path) const
 // Hooks and notifications
 
 void OEditor::edCopyTextToClipbrd(const char*) {}
+ULONG OEditor::edQueryClipbrdTookText() { return 1; }
 char* OEditor::edQueryTextFromClipbrd() { return nullptr; }
 LONG OEditor::edFileMessage(ULONG, LONG, char*) { return -1; }
 void OEditor::edMsg(ULONG) {}
@@ -1149,7 +1150,8 @@ ULONG OEditor::edCopyBlockClipbrd()
 }
 
 // Hands the block's text to the clipboard hook. False when the text could not
-// be built (too large, or no memory): the document beeps.
+// be built (too large, or no memory: the document beeps) or the clipboard did
+// not take it.
 bool OEditor::copyBlock()
 {
     size_t size;
@@ -1157,6 +1159,7 @@ bool OEditor::copyBlock()
     if (text) {
         edCopyTextToClipbrd(text);
         std::free(text);
+        return edQueryClipbrdTookText() != 0;
     } else if (size > 0) {
         DosBeep(BEEP_FREQUENCY, BEEP_DURATION);
         return false;

@@ -104,6 +104,9 @@ public:
 
     // Hooks for the outside world; a view overrides them.
     virtual void edCopyTextToClipbrd(const char* text);
+    // Whether the clipboard took the text of the last edCopyTextToClipbrd;
+    // a cut deletes only what the clipboard took. 1 here.
+    virtual ULONG edQueryClipbrdTookText();
     // The clipboard's text in a block from editorAllocBlock, which the
     // document frees; null when there is none.
     virtual char* edQueryTextFromClipbrd();

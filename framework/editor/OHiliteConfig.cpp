@@ -33,7 +33,7 @@ void OHiliteConfig::cfgMsgTransition(LONG from, char* set, LONG to, LONG advance
 {
     // Each configuration builds its tables afresh at its first transition.
     if (cfgQueryTransitionCount() == 1)
-        automaton.init(cfgQueryStateCount() + 1);
+        initTables(cfgQueryStateCount() + 1);
     automaton.setTransition(from, set, to, advance);
 }
 

@@ -19,6 +19,9 @@ public:
 
     const OHiliteTables& tables() const { return automaton; }
     bool hasAutomaton() const { return automaton.states() != 0; }
+    // Fresh tables for `states` states (every next state 0, every advance
+    // 1); false, with no tables left, when they cannot be made.
+    bool initTables(ULONG states) { return automaton.init(states); }
 
     OColor stateText[OHiliteTables::MAX_STATES];
     OColor stateBackground[OHiliteTables::MAX_STATES];

@@ -5,6 +5,7 @@
 #include "platform/api/base.h"
 #include "platform/api/ctl_button.h"
 #include "platform/api/ctl_combo.h"
+#include "platform/api/ctl_container.h"
 #include "platform/api/ctl_dialog.h"
 #include "platform/api/ctl_entry.h"
 #include "platform/api/ctl_frame.h"

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "platform/api/base.h"
+#include "platform/api/dev.h"
 
 // ---------------------------------------------------------------------------
 // Types.
-using HMF = LHANDLE;        // metafile (never produced)
 using FIXED = LONG;         // 16.16 fixed point
 inline constexpr FIXED MAKEFIXED(int whole, unsigned fraction)
 {
@@ -49,102 +49,6 @@ constexpr LONG GPI_ALTERROR = -1;
 
 constexpr HBITMAP HBM_ERROR = 0xFFFFFFFF;
 constexpr HPAL PAL_ERROR = 0xFFFFFFFF;
-
-// ---------------------------------------------------------------------------
-// Device contexts.
-constexpr LONG OD_QUEUED = 2;
-constexpr LONG OD_DIRECT = 5;
-constexpr LONG OD_INFO = 6;
-constexpr LONG OD_METAFILE = 7;
-constexpr LONG OD_MEMORY = 8;
-
-constexpr LONG DEV_ERROR = 0;
-constexpr LONG DEV_OK = 1;
-
-// Device-open data: an array of string pointers in this order (as many as
-// the count passed to DevOpenDC says).
-struct DRIVDATA {
-    LONG cb;
-    LONG lVersion;
-    CHAR szDeviceName[32];
-    CHAR abGeneralData[1];
-};
-using PDRIVDATA = DRIVDATA*;
-
-struct DEVOPENSTRUC {
-    PSZ pszLogAddress;
-    PSZ pszDriverName;
-    PDRIVDATA pdriv;
-    PSZ pszDataType;
-    PSZ pszComment;
-    PSZ pszQueueProcName;
-    PSZ pszQueueProcParams;
-    PSZ pszSpoolerParams;
-    PSZ pszNetworkParams;
-};
-using PDEVOPENSTRUC = DEVOPENSTRUC*;
-using PDEVOPENDATA = PSZ*;
-
-// Device capabilities (DevQueryCaps).
-constexpr LONG CAPS_FAMILY = 0;
-constexpr LONG CAPS_IO_CAPS = 1;
-constexpr LONG CAPS_TECHNOLOGY = 2;
-constexpr LONG CAPS_DRIVER_VERSION = 3;
-constexpr LONG CAPS_WIDTH = 4;                  // pels
-constexpr LONG CAPS_HEIGHT = 5;                 // pels
-constexpr LONG CAPS_WIDTH_IN_CHARS = 6;
-constexpr LONG CAPS_HEIGHT_IN_CHARS = 7;
-constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8;  // pels per metre
-constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;    // pels per metre
-constexpr LONG CAPS_CHAR_WIDTH = 10;
-constexpr LONG CAPS_CHAR_HEIGHT = 11;
-constexpr LONG CAPS_COLOR_PLANES = 12;
-constexpr LONG CAPS_COLOR_BITCOUNT = 13;
-constexpr LONG CAPS_COLORS = 14;
-constexpr LONG CAPS_COLOR_TABLE_SUPPORT = 15;
-constexpr LONG CAPS_ITEM_COUNT = 16;
-
-// Escapes (DevEscape).
-constexpr LONG DEVESC_ERROR = -1;
-constexpr LONG DEVESC_NOTIMPLEMENTED = 0;
-constexpr LONG DEVESC_STARTDOC = 8150;
-constexpr LONG DEVESC_ENDDOC = 8151;
-constexpr LONG DEVESC_ABORTDOC = 8153;
-constexpr LONG DEVESC_NEWFRAME = 16300;
-constexpr LONG DEVESC_RAWDATA = 16303;
-
-// Hard-copy forms (DevQueryHardcopyCaps).
-struct HCINFO {
-    CHAR szFormname[32];
-    LONG cx;            // millimetres
-    LONG cy;
-    LONG xLeftClip;
-    LONG yBottomClip;
-    LONG xRightClip;
-    LONG yTopClip;
-    LONG xPels;
-    LONG yPels;
-    LONG flAttributes;
-};
-using PHCINFO = HCINFO*;
-constexpr LONG HCAPS_CURRENT = 0x0001;
-constexpr LONG HCAPS_SELECTABLE = 0x0002;
-constexpr LONG DQHC_ERROR = -1;
-
-// Job properties (DevPostDeviceModes).
-constexpr ULONG DPDM_POSTJOBPROP = 0;
-constexpr ULONG DPDM_CHANGEPROP = 1;
-constexpr ULONG DPDM_QUERYJOBPROP = 2;
-constexpr LONG DPDM_ERROR = -1;
-constexpr LONG DPDM_NONE = 0;
-
-HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
-HMF DevCloseDC(HDC hdc);   // DEV_OK, or DEV_ERROR for an unknown handle
-BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray);
-LONG DevEscape(HDC hdc, LONG lCode, LONG lInCount, PBYTE pbInData, PLONG plOutCount, PBYTE pbOutData);
-LONG DevQueryHardcopyCaps(HDC hdc, LONG lStartForm, LONG lForms, PHCINFO phciHcInfo);
-LONG DevPostDeviceModes(HAB hab, PDRIVDATA pdrivDriverData, PCSZ pszDriverName, PCSZ pszDeviceName, PCSZ pszName,
-                        ULONG flOptions);
 
 // ---------------------------------------------------------------------------
 // Presentation spaces.

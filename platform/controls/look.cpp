@@ -265,16 +265,54 @@ void fillDisc(HPS hps, LONG cx, LONG cy, LONG radius, LONG rgb)
 
 } // namespace
 
+namespace {
+
+// A sheet with a folded corner (files, programs) or a folder with its tab,
+// filling a square of `size` pels centred at (cx, cy).
+void drawDocument(HPS hps, LONG cx, LONG cy, LONG size, LONG which)
+{
+    const LONG black = 0x000000;
+    LONG half = size / 2, left = cx - half, bottom = cy - half, right = left + size, top = bottom + size;
+    if (which == SPTR_FOLDER) {
+        LONG tabTop = top - size / 8, bodyTop = tabTop - size / 8;
+        fillRect(hps, RECTL{left + size / 16, bottom + size / 8, left + size / 2, tabTop}, black);
+        fillRect(hps, RECTL{left + size / 16 + 1, bodyTop, left + size / 2 - 1, tabTop - 1}, 0xF0C850);
+        fillRect(hps, RECTL{left, bottom + size / 8, right, bodyTop}, black);
+        fillRect(hps, RECTL{left + 1, bottom + size / 8 + 1, right - 1, bodyTop - 1}, 0xF0C850);
+        return;
+    }
+    LONG width = size * 3 / 4, fold = size / 4;
+    left = cx - width / 2;
+    right = left + width;
+    fillRect(hps, RECTL{left, bottom, right - fold, top}, black);
+    fillRect(hps, RECTL{left, bottom, right, top - fold}, black);
+    LONG paper = which == SPTR_PROGRAM ? 0xC8DCF0 : 0xFFFFFF;
+    fillRect(hps, RECTL{left + 1, bottom + 1, right - fold, top - 1}, paper);
+    fillRect(hps, RECTL{left + 1, bottom + 1, right - 1, top - fold}, paper);
+    // The folded corner as a staircase.
+    for (LONG i = 0; i < fold; ++i)
+        fillRect(hps, RECTL{right - fold + i, top - i - 1, right - fold + i + 1, top - fold}, black);
+    for (LONG y = bottom + size / 4; y < top - fold - size / 8 && which == SPTR_FILE; y += std::max<LONG>(2, size / 8))
+        fillRect(hps, RECTL{left + size / 8, y, right - size / 8, y + 1}, 0x808080);
+}
+
+} // namespace
+
 bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r)
 {
     LONG which = static_cast<LONG>(hptr - plat::wm::kSysPointerBase);
+    bool document = which == SPTR_FILE || which == SPTR_FOLDER || which == SPTR_PROGRAM;
     if (!plat::wm::isSystemPointer(hptr) || (which != SPTR_ICONINFORMATION && which != SPTR_ICONQUESTION && which != SPTR_ICONERROR &&
-                         which != SPTR_ICONWARNING))
+                         which != SPTR_ICONWARNING && !document))
         return false;
     LONG size = std::min(r.xRight - r.xLeft, r.yTop - r.yBottom);
     if (size < 8)
         return true;
     LONG cx = (r.xLeft + r.xRight) / 2, cy = (r.yBottom + r.yTop) / 2;
+    if (document) {
+        drawDocument(hps, cx, cy, size, which);
+        return true;
+    }
     LONG scale = std::max<LONG>(1, size / 16);
     const LONG white = 0xFFFFFF, black = 0x000000;
     switch (which) {

@@ -63,8 +63,9 @@ RECTL drawTextBlock(HPS hps, const std::string& text, const RECTL& r, LONG fore,
                     bool measureOnly = false);
 
 // The system icons (SPTR_ICONINFORMATION, SPTR_ICONQUESTION,
-// SPTR_ICONERROR, SPTR_ICONWARNING, given as their WinQuerySysPointer
-// handles) drawn into r; false for any other pointer.
+// SPTR_ICONERROR, SPTR_ICONWARNING, and SPTR_FILE, SPTR_FOLDER and
+// SPTR_PROGRAM, given as their WinQuerySysPointer handles) drawn into r;
+// false for any other pointer.
 bool drawSystemIcon(HPS hps, HPOINTER hptr, const RECTL& r);
 
 } // namespace plat::look

@@ -91,7 +91,7 @@ bool renderInto(FT_Face face, char32_t ch, Glyph& g)
 
 } // namespace
 
-bool parseFontNameSize(std::string_view text, FontRequest& out)
+bool parseFontNameSize(std::string_view text, FontRequest& out, LONG dpi)
 {
     size_t dot = text.find('.');
     if (dot == 0 || dot == std::string_view::npos)
@@ -102,7 +102,7 @@ bool parseFontNameSize(std::string_view text, FontRequest& out)
         return false;
     std::string_view rest = text.substr(dot + 1);
     FontRequest r;
-    r.em64 = FontRequest::em64FromPoints(points);
+    r.em64 = FontRequest::em64FromPoints(points, dpi);
     // Trailing ".Bold" / ".Italic" attributes.
     for (;;) {
         size_t last = rest.rfind('.');
@@ -245,6 +245,7 @@ FontRef FontCatalog::Impl::build(const std::string& file, int index, const FontR
         const FT_Size_Metrics& m = face->size->metrics;
         font->face_ = face;
         font->file_ = file;
+        font->faceIndex_ = index;
         font->familyName_ = face->family_name ? face->family_name : "";
         font->ascent_ = static_cast<int>((m.ascender + 63) >> 6);
         font->descent_ = static_cast<int>((-m.descender + 63) >> 6);

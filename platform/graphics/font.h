@@ -28,13 +28,14 @@ struct FontRequest {
     bool bold = false;
     bool italic = false;
 
-    static LONG em64FromPoints(LONG points) { return (points * 64 * 96 + 36) / 72; }  // 96 dots per inch
+    // At `dpi` dots per inch: 96 on the screen, the resolution on a printer.
+    static LONG em64FromPoints(LONG points, LONG dpi = 96) { return (points * 64 * dpi + 36) / 72; }
 };
 
 // "8.Helv", "10.System Proportional", "12.Courier.Bold": point size, a full
 // stop and the face name, optionally followed by ".Bold" and/or ".Italic".
-// False for anything else.
-bool parseFontNameSize(std::string_view text, FontRequest& out);
+// False for anything else. The size is taken at `dpi` dots per inch.
+bool parseFontNameSize(std::string_view text, FontRequest& out, LONG dpi = 96);
 
 class Font {
 public:
@@ -48,6 +49,7 @@ public:
     const std::string& faceName() const { return faceName_; }      // as requested
     const std::string& familyName() const { return familyName_; }  // of the face found
     const std::string& file() const { return file_; }              // empty without a face
+    int faceIndex() const { return faceIndex_; }                   // of the face in its file
     LONG em64() const { return em64_; }
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
@@ -72,6 +74,7 @@ private:
     std::string faceName_;
     std::string familyName_;
     std::string file_;
+    int faceIndex_ = 0;
     LONG em64_ = 0;
     int ascent_ = 0;
     int descent_ = 0;

@@ -45,13 +45,28 @@ bool ropUsesSource(LONG rop)
 }
 
 // Blits `source` (coordinates of `src` relative to it) into the target
-// rectangle of the drawing's space.
-void blitInto(Drawing& d, const RECTL& target, const PelSource& source, const RECTL& src, LONG rop)
+// rectangle of the drawing's space. On a printer page a copy (plain or
+// inverted) becomes an image and a pattern copy an area; other raster
+// operations go through the rasterizer.
+void blitInto(Drawing& d, const RECTL& target, const PelSource& source, const RECTL& src, LONG rop,
+              const plat::AreaPaint& pattern)
 {
+    PresentationSpace& ps = d.ps();
+    if (plat::PrintSurface* page = d.printer()) {
+        if ((rop == ROP_SRCCOPY || rop == ROP_NOTSRCCOPY) && source.pels) {
+            page->image(target, source, src, rop == ROP_NOTSRCCOPY, ps.clip);
+            return;
+        }
+        if (rop == ROP_PATCOPY && (pattern.fgMix == plat::MIX_OVERPAINT || pattern.fgMix == plat::MIX_LEAVEALONE) &&
+            (pattern.bgMix == plat::MIX_OVERPAINT || pattern.bgMix == plat::MIX_LEAVEALONE)) {
+            page->fillArea(target, pattern, ps.clip);
+            return;
+        }
+    }
+    plat::RasterPatch patch(d, target);
     if (!d.canDraw())
         return;
-    PresentationSpace& ps = d.ps();
-    d.raster().blit(ps.toSurface(target), source, src, static_cast<uint8_t>(rop), ps.areaPaint());
+    d.raster().blit(ps.toSurface(target), source, src, static_cast<uint8_t>(rop), pattern);
 }
 
 // A copy of the part of `s` that `src` covers, so that a blit may read and
@@ -262,7 +277,7 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
         return GPI_ERROR;
     const RECTL target = inclusiveToRect(aptlPoints[0], aptlPoints[1]);
     if (!usesSource) {
-        blitInto(d, target, PelSource{}, target, lRop);
+        blitInto(d, target, PelSource{}, target, lRop, d.ps().areaPaint());
         return GPI_OK;
     }
     PresentationSpace* sps = d.state().spaces.find(hpsSource);
@@ -287,7 +302,7 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
         source.monoFg = ps.rgb(ps.image.color, false);
         source.monoBg = ps.rgb(ps.image.backColor, true);
     }
-    blitInto(d, target, source, src, lRop);
+    blitInto(d, target, source, src, lRop, d.ps().areaPaint());
     return GPI_OK;
 }
 
@@ -302,7 +317,7 @@ LONG GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount, 
         return GPI_ERROR;
     const RECTL target = inclusiveToRect(aptlPoints[0], aptlPoints[1]);
     RECTL src = sourceRect(aptlPoints, lCount, target);
-    if (!d.canDraw())
+    if (!d.canDraw() && !d.printer())
         return GPI_OK;
     // Only the part of the bits that the source rectangle covers is decoded.
     RECTL part = plat::rectIntersection(src, RECTL{0, 0, format.width(), format.height()});
@@ -311,7 +326,7 @@ LONG GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount, 
     Surface pels;
     format.decode(static_cast<const BYTE*>(pBits), part, pels);
     src = RECTL{src.xLeft - part.xLeft, src.yBottom - part.yBottom, src.xRight - part.xLeft, src.yTop - part.yBottom};
-    blitInto(d, target, plat::pelSourceOf(pels), src, lRop);
+    blitInto(d, target, plat::pelSourceOf(pels), src, lRop, d.ps().areaPaint());
     return GPI_OK;
 }
 
@@ -333,7 +348,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
         target = *reinterpret_cast<const RECTL*>(pptlDst);
     else
         target = RECTL{pptlDst->x, pptlDst->y, pptlDst->x + (src.xRight - src.xLeft), pptlDst->y + (src.yTop - src.yBottom)};
-    if (!d.canDraw())
+    if (!d.canDraw() && !d.printer())
         return TRUE;
     PresentationSpace& ps = d.ps();
     PelSource source = plat::pelSourceOf(s);
@@ -357,6 +372,6 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
         pattern.bg = 0;
         pattern.pattern = &plat::patternForSymbol(PATSYM_HALFTONE);
     }
-    d.raster().blit(ps.toSurface(target), source, src, rop, pattern);
+    blitInto(d, target, source, src, rop, pattern);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "platform/graphics/graphicsstate.h"
 
 #include <algorithm>
+#include <cmath>
 
 using plat::DeviceContext;
 using plat::GraphicsState;
@@ -26,11 +27,17 @@ bool windowExists(HWND hwnd, plat::WindowTarget* target = nullptr)
 
 } // namespace
 
-HDC DevOpenDC(HAB /*hab*/, LONG lType, PCSZ /*pszToken*/, LONG /*lCount*/, PDEVOPENDATA /*pdopData*/,
-              HDC /*hdcComp*/)
+HDC DevOpenDC(HAB /*hab*/, LONG lType, PCSZ /*pszToken*/, LONG lCount, PDEVOPENDATA pdopData, HDC /*hdcComp*/)
 {
-    // Only memory contexts exist here: there are no printers or metafiles,
-    // and callers treat 0 as "no such device".
+    if (lType == OD_QUEUED || lType == OD_DIRECT || lType == OD_INFO) {
+        std::shared_ptr<plat::PrintSurface> printer = plat::openPrinter(lType, lCount, pdopData);
+        if (!printer)
+            return 0;
+        auto lock = plat::lockGraphics();
+        return GraphicsState::instance().contexts.add(std::make_unique<DeviceContext>(std::move(printer)));
+    }
+    // Besides printers only memory contexts exist here: there are no
+    // metafiles, and callers treat 0 as "no such device".
     if (lType != OD_MEMORY)
         return 0;
     auto lock = plat::lockGraphics();
@@ -41,12 +48,22 @@ HDC DevOpenDC(HAB /*hab*/, LONG lType, PCSZ /*pszToken*/, LONG /*lCount*/, PDEVO
 HMF DevCloseDC(HDC hdc)
 {
     GraphicsState& st = GraphicsState::instance();
-    auto lock = plat::lockGraphics();
-    DeviceContext* dc = st.contexts.find(hdc);
-    // A window's context belongs to the window.
-    if (!dc || dc->kind() == DeviceContext::Kind::Window)
-        return DEV_ERROR;
-    return st.closeContext(hdc) ? DEV_OK : DEV_ERROR;
+    std::shared_ptr<plat::PrintSurface> printer;
+    {
+        auto lock = plat::lockGraphics();
+        DeviceContext* dc = st.contexts.find(hdc);
+        // A window's context belongs to the window.
+        if (!dc || dc->kind() == DeviceContext::Kind::Window)
+            return DEV_ERROR;
+        printer = dc->printer();
+        if (!st.closeContext(hdc))
+            return DEV_ERROR;
+    }
+    // A job still running is cancelled, outside the lock: it talks to the
+    // spooler.
+    if (printer)
+        printer->close();
+    return DEV_OK;
 }
 
 BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
@@ -56,6 +73,8 @@ BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
     GraphicsState& st = GraphicsState::instance();
     SIZEL size{0, 0};
     HWND hwnd = 0;
+    LONG dpiX = 96, dpiY = 96;
+    bool printer = false;
     {
         auto lock = plat::lockGraphics();
         DeviceContext* dc = st.contexts.find(hdc);
@@ -67,16 +86,26 @@ BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
             if (plat::Bitmap* bm = ps ? st.bitmaps.find(ps->bitmap) : nullptr)
                 size = SIZEL{bm->surface().width(), bm->surface().height()};
         }
+        if (const auto& p = dc->printer()) {
+            printer = true;
+            size = p->size();
+            dpiX = p->dpiX();
+            dpiY = p->dpiY();
+        }
     }
     plat::WindowTarget target;
     if (hwnd && windowExists(hwnd, &target))
         size = target.size;
-    plat::FontRef font = plat::FontCatalog::instance().defaultFont();
+    plat::FontRef font = printer ? plat::defaultFontAt(dpiY) : plat::FontCatalog::instance().defaultFont();
     const LONG charWidth = std::max(1, font->averageWidth());
     const LONG charHeight = std::max(1, font->ascent() + font->descent());
+    auto pelsPerMetre = [](LONG dpi) { return static_cast<LONG>(std::lround(dpi / 0.0254)); };
     for (LONG i = 0; i < lCount; ++i) {
         LONG v = 0;
         switch (lStart + i) {
+        case CAPS_TECHNOLOGY:
+            v = printer ? CAPS_TECH_RASTER_PRINTER : CAPS_TECH_RASTER_DISPLAY;
+            break;
         case CAPS_WIDTH:
             v = size.cx;
             break;
@@ -90,8 +119,10 @@ BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
             v = size.cy / charHeight;
             break;
         case CAPS_HORIZONTAL_RESOLUTION:
+            v = printer ? pelsPerMetre(dpiX) : kPelsPerMetre;
+            break;
         case CAPS_VERTICAL_RESOLUTION:
-            v = kPelsPerMetre;
+            v = printer ? pelsPerMetre(dpiY) : kPelsPerMetre;
             break;
         case CAPS_CHAR_WIDTH:
             v = charWidth;
@@ -117,24 +148,6 @@ BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
         alArray[i] = v;
     }
     return TRUE;
-}
-
-LONG DevEscape(HDC hdc, LONG /*lCode*/, LONG /*lInCount*/, PBYTE /*pbInData*/, PLONG /*plOutCount*/,
-               PBYTE /*pbOutData*/)
-{
-    auto lock = plat::lockGraphics();
-    return GraphicsState::instance().contexts.find(hdc) ? DEVESC_NOTIMPLEMENTED : DEVESC_ERROR;
-}
-
-LONG DevQueryHardcopyCaps(HDC /*hdc*/, LONG /*lStartForm*/, LONG /*lForms*/, PHCINFO /*phciHcInfo*/)
-{
-    return DQHC_ERROR;  // no printer contexts, so no forms
-}
-
-LONG DevPostDeviceModes(HAB /*hab*/, PDRIVDATA /*pdrivDriverData*/, PCSZ /*pszDriverName*/, PCSZ /*pszDeviceName*/,
-                        PCSZ /*pszName*/, ULONG /*flOptions*/)
-{
-    return DPDM_ERROR;
 }
 
 HPS GpiCreatePS(HAB /*hab*/, HDC hdc, PSIZEL psizlPage, ULONG flOptions)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using plat::Drawing;
 using plat::PresentationSpace;
@@ -37,15 +38,82 @@ uint16_t dashesOf(LONG lineType)
     }
 }
 
+bool vectorMix(plat::MixTable mix)
+{
+    return mix == plat::MIX_OVERPAINT || mix == plat::MIX_LEAVEALONE;
+}
+
+// The pels of a line from a to b as runs of the dash mask, each run one
+// vector line on a printer page; the phase moves on as the rasterizer's does.
+void printLine(plat::PrintSurface& page, POINTL a, POINTL b, uint32_t rgb, uint16_t dashes, unsigned& phase,
+               bool draw, const std::vector<RECTL>& clip)
+{
+    const LONG steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    auto at = [&](LONG k) {
+        if (steps == 0)
+            return a;
+        auto along = [&](LONG from, LONG to) {
+            return from + static_cast<LONG>(std::lround(static_cast<double>(to - from) * k / steps));
+        };
+        return POINTL{along(a.x, b.x), along(a.y, b.y)};
+    };
+    if (!draw || dashes == 0) {
+        phase += static_cast<unsigned>(steps + 1);
+        return;
+    }
+    if (dashes == 0xFFFF) {
+        page.line(a, b, rgb, clip);
+        phase += static_cast<unsigned>(steps + 1);
+        return;
+    }
+    LONG runStart = -1;
+    for (LONG k = 0; k <= steps; ++k) {
+        const bool on = dashes & (1u << (phase++ & 15));
+        if (on && runStart < 0)
+            runStart = k;
+        if ((!on || k == steps) && runStart >= 0) {
+            page.line(at(runStart), at(on ? k : k - 1), rgb, clip);
+            runStart = -1;
+        }
+    }
+}
+
 void drawLine(Drawing& d, POINTL to)
 {
     PresentationSpace& ps = d.ps();
     POINTL from = ps.position;
     ps.position = to;
+    const plat::MixTable mix = plat::mixTableOf(ps.line.mix);
+    if (plat::PrintSurface* page = d.printer(); page && vectorMix(mix)) {
+        printLine(*page, from, to, ps.rgb(ps.line.color, false), dashesOf(ps.lineType), ps.dashPhase,
+                  mix == plat::MIX_OVERPAINT, ps.clip);
+        return;
+    }
+    plat::RasterPatch patch(d, RECTL{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                                     std::max(from.y, to.y) + 1});
     if (!d.canDraw())
         return;
-    d.raster().line(ps.toSurface(from), ps.toSurface(to), ps.rgb(ps.line.color, false), plat::mixTableOf(ps.line.mix),
-                    dashesOf(ps.lineType), ps.dashPhase);
+    d.raster().line(ps.toSurface(from), ps.toSurface(to), ps.rgb(ps.line.color, false), mix, dashesOf(ps.lineType),
+                    ps.dashPhase);
+}
+
+// A solid fill with a mix; on a printer page as a vector area when the mix
+// overpaints.
+void fillSolid(Drawing& d, const RECTL& r, uint32_t rgb, plat::MixTable mix)
+{
+    if (plat::PrintSurface* page = d.printer(); page && vectorMix(mix)) {
+        if (mix == plat::MIX_OVERPAINT)
+            page->fillArea(r, plat::AreaPaint{rgb}, d.ps().clip);
+        return;
+    }
+    plat::RasterPatch patch(d, r);
+    if (d.canDraw())
+        d.raster().fillSolid(d.ps().toSurface(r), rgb, mix);
+}
+
+bool vectorArea(const plat::AreaPaint& p)
+{
+    return vectorMix(p.fgMix) && vectorMix(p.bgMix);
 }
 
 // Largest x >= 0 with x*x*den <= num (num, den >= 0).
@@ -150,16 +218,42 @@ LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG /*lHRound*/, LONG /*
     if (!d)
         return GPI_ERROR;
     PresentationSpace& ps = d.ps();
+    const POINTL p = ps.position, q = *pptlPoint;
+    const RECTL corners{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};  // inclusive
+    const RECTL whole{corners.xLeft, corners.yBottom, corners.xRight + 1, corners.yTop + 1};
+    const RECTL inner{corners.xLeft + 1, corners.yBottom + 1, corners.xRight, corners.yTop};
+    const plat::MixTable lineMix = plat::mixTableOf(ps.line.mix);
+    if (plat::PrintSurface* page = d.printer(); page && vectorArea(ps.areaPaint()) && vectorMix(lineMix)) {
+        if (lControl == DRO_FILL) {
+            page->fillArea(whole, ps.areaPaint(), ps.clip);
+            return GPI_OK;
+        }
+        if (lControl == DRO_OUTLINEFILL)
+            page->fillArea(inner, ps.areaPaint(), ps.clip);
+        if (lineMix == plat::MIX_OVERPAINT) {
+            // The same four strips the rasterizer paints.
+            const plat::AreaPaint line{ps.rgb(ps.line.color, false)};
+            const RECTL& b = corners;
+            page->fillArea(RECTL{b.xLeft, b.yBottom, b.xRight + 1, b.yBottom + 1}, line, ps.clip);
+            if (b.yTop != b.yBottom) {
+                page->fillArea(RECTL{b.xLeft, b.yTop, b.xRight + 1, b.yTop + 1}, line, ps.clip);
+                page->fillArea(RECTL{b.xLeft, b.yBottom + 1, b.xLeft + 1, b.yTop}, line, ps.clip);
+                page->fillArea(RECTL{b.xRight, b.yBottom + 1, b.xRight + 1, b.yTop}, line, ps.clip);
+            }
+        }
+        return GPI_OK;
+    }
+    plat::RasterPatch patch(d, whole);
     if (!d.canDraw())
         return GPI_OK;
-    POINTL a = ps.toSurface(ps.position), b = ps.toSurface(*pptlPoint);
+    POINTL a = ps.toSurface(p), b = ps.toSurface(q);
     RECTL box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};  // inclusive
     Raster r = d.raster();
     if (lControl == DRO_FILL) {
         r.fillRect(RECTL{box.xLeft, box.yBottom, box.xRight + 1, box.yTop + 1}, ps.areaPaint());
         return GPI_OK;
     }
-    r.boxOutline(box, ps.rgb(ps.line.color, false), plat::mixTableOf(ps.line.mix));
+    r.boxOutline(box, ps.rgb(ps.line.color, false), lineMix);
     if (lControl == DRO_OUTLINEFILL)
         r.fillRect(RECTL{box.xLeft + 1, box.yBottom + 1, box.xRight, box.yTop}, ps.areaPaint());
     return GPI_OK;
@@ -173,26 +267,47 @@ LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
     if (!d)
         return GPI_ERROR;
     PresentationSpace& ps = d.ps();
+    const ARCPARAMS& arc = ps.arc;
+    const double m = fxMultiplier / 65536.0;
+    const bool axis = arc.lR == 0 && arc.lS == 0;
+    auto radius = [&](LONG v) { return toPels(std::round(std::abs(static_cast<double>(v)) * m)); };
+    double shape[4] = {arc.lP * m, arc.lR * m, arc.lS * m, arc.lQ * m};
+    if (axis) {
+        shape[0] = radius(arc.lP);
+        shape[3] = radius(arc.lQ);
+    }
+    if (plat::PrintSurface* page = d.printer()) {
+        const plat::MixTable lineMix = plat::mixTableOf(ps.line.mix);
+        if (!axis && shape[0] * shape[3] - shape[1] * shape[2] == 0)
+            return GPI_OK;
+        if (vectorArea(ps.areaPaint()) && vectorMix(lineMix)) {
+            page->ellipse(ps.position, shape, lControl != DRO_OUTLINE,
+                          lControl != DRO_FILL && lineMix == plat::MIX_OVERPAINT, ps.areaPaint(),
+                          ps.rgb(ps.line.color, false), ps.clip);
+            return GPI_OK;
+        }
+    }
+    const LONG extX = toPels(std::ceil(std::hypot(shape[0], shape[1]))) + 1;
+    const LONG extY = toPels(std::ceil(std::hypot(shape[2], shape[3]))) + 1;
+    plat::RasterPatch patch(d, RECTL{ps.position.x - extX, ps.position.y - extY, ps.position.x + extX + 1,
+                                     ps.position.y + extY + 1});
     if (!d.canDraw())
         return GPI_OK;
-    const ARCPARAMS& arc = ps.arc;
     const POINTL c = ps.toSurface(ps.position);
-    const double m = fxMultiplier / 65536.0;
     // Rows outside the surface are not needed, except one on each side so
     // that the outline along the edge stays right.
     const LONG low = -1, high = ps.surface->height();
     std::vector<Raster::Row> rows;
     LONG y0;
-    if (arc.lR == 0 && arc.lS == 0) {
-        auto radius = [&](LONG v) { return toPels(std::round(std::abs(static_cast<double>(v)) * m)); };
-        LONG a = radius(arc.lP), b = radius(arc.lQ);
+    if (axis) {
+        LONG a = static_cast<LONG>(shape[0]), b = static_cast<LONG>(shape[3]);
         y0 = std::max(c.y - b, low);
         LONG y1 = std::min(c.y + b, high);
         if (y0 > y1)
             return GPI_OK;
         rows = axisEllipseRows(c.x, a, b, y0, y1, c.y);
     } else {
-        double m11 = arc.lP * m, m12 = arc.lR * m, m21 = arc.lS * m, m22 = arc.lQ * m;
+        double m11 = shape[0], m12 = shape[1], m21 = shape[2], m22 = shape[3];
         if (m11 * m22 - m12 * m21 == 0)
             return GPI_OK;  // a degenerate transform draws nothing
         LONG ext = toPels(std::ceil(std::hypot(m21, m22)));
@@ -215,10 +330,8 @@ LONG GpiSetPel(HPS hps, PPOINTL pptlPoint)
     if (!d)
         return GPI_ERROR;
     PresentationSpace& ps = d.ps();
-    if (d.canDraw()) {
-        POINTL p = ps.toSurface(*pptlPoint);
-        d.raster().plot(p.x, p.y, ps.rgb(ps.line.color, false), plat::mixTableOf(ps.line.mix));
-    }
+    const POINTL p = *pptlPoint;
+    fillSolid(d, RECTL{p.x, p.y, p.x + 1, p.y + 1}, ps.rgb(ps.line.color, false), plat::mixTableOf(ps.line.mix));
     return GPI_OK;
 }
 
@@ -244,8 +357,7 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor)
     Drawing d(hps);
     if (!d)
         return FALSE;
-    if (d.canDraw())
-        d.raster().fillSolid(d.ps().toSurface(*prcl), d.ps().rgb(lColor, false), plat::MIX_OVERPAINT);
+    fillSolid(d, *prcl, d.ps().rgb(lColor, false), plat::MIX_OVERPAINT);
     return TRUE;
 }
 
@@ -256,8 +368,7 @@ BOOL WinInvertRect(HPS hps, const RECTL* prcl)
     Drawing d(hps);
     if (!d)
         return FALSE;
-    if (d.canDraw())
-        d.raster().fillSolid(d.ps().toSurface(*prcl), 0xFFFFFF, plat::MIX_XOR);
+    fillSolid(d, *prcl, 0xFFFFFF, plat::MIX_XOR);
     return TRUE;
 }
 
@@ -268,13 +379,10 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
     Drawing d(hps);
     if (!d)
         return FALSE;
-    if (!d.canDraw())
-        return TRUE;
     PresentationSpace& ps = d.ps();
-    Raster r = d.raster();
-    const RECTL b = ps.toSurface(*prcl);
+    const RECTL b = *prcl;
     if (flCmd & DB_INTERIOR)
-        r.fillSolid(RECTL{b.xLeft + cx, b.yBottom + cy, b.xRight - cx, b.yTop - cy}, ps.rgb(clrBack, true),
+        fillSolid(d, RECTL{b.xLeft + cx, b.yBottom + cy, b.xRight - cx, b.yTop - cy}, ps.rgb(clrBack, true),
                     plat::MIX_OVERPAINT);
     uint32_t light = ps.rgb(clrFore, false), dark = light;
     if (flCmd & (DB_RAISED | DB_DEPRESSED)) {
@@ -292,9 +400,9 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
     }
     // Light along the top and left, dark along the bottom and right; the
     // dark edges own the top-right and bottom-left corners.
-    r.fillSolid(RECTL{b.xLeft, b.yTop - cy, b.xRight - cx, b.yTop}, light, mix);
-    r.fillSolid(RECTL{b.xLeft, b.yBottom + cy, b.xLeft + cx, b.yTop - cy}, light, mix);
-    r.fillSolid(RECTL{b.xLeft, b.yBottom, b.xRight, b.yBottom + cy}, dark, mix);
-    r.fillSolid(RECTL{b.xRight - cx, b.yBottom + cy, b.xRight, b.yTop}, dark, mix);
+    fillSolid(d, RECTL{b.xLeft, b.yTop - cy, b.xRight - cx, b.yTop}, light, mix);
+    fillSolid(d, RECTL{b.xLeft, b.yBottom + cy, b.xLeft + cx, b.yTop - cy}, light, mix);
+    fillSolid(d, RECTL{b.xLeft, b.yBottom, b.xRight, b.yBottom + cy}, dark, mix);
+    fillSolid(d, RECTL{b.xRight - cx, b.yBottom + cy, b.xRight, b.yTop}, dark, mix);
     return TRUE;
 }

@@ -57,6 +57,48 @@ void paintText(Raster& r, const Font& font, POINTL base, const char* s, size_t n
     }
 }
 
+bool vectorMix(plat::MixTable mix)
+{
+    return mix == plat::MIX_OVERPAINT || mix == plat::MIX_LEAVEALONE;
+}
+
+// A string on a printer page: glyphs as outlines, the background and the
+// lines as vector areas. False when a mix needs the rasterizer.
+bool printText(plat::PrintSurface& page, const std::vector<RECTL>& clip, const Font& font, POINTL base, const char* s,
+               size_t n, const TextStyle& st)
+{
+    if (!vectorMix(st.fgMix) || !vectorMix(st.bgMix))
+        return false;
+    const LONG width = font.textWidth(s, n);
+    if (st.bgMix == plat::MIX_OVERPAINT)
+        page.fillArea(RECTL{base.x, base.y - font.descent(), base.x + width, base.y + font.ascent()},
+                      plat::AreaPaint{st.bg}, clip);
+    if (st.fgMix != plat::MIX_OVERPAINT)
+        return true;
+    page.text(font, base, s, n, st.fg, st.halftone ? 0.5 : 1.0, clip);
+    const plat::AreaPaint ink{st.fg};
+    const LONG under = base.y - font.underlinePosition();
+    if (st.mnemonic >= 0 && static_cast<size_t>(st.mnemonic) < n) {
+        const LONG pen = base.x + font.textWidth(s, static_cast<size_t>(st.mnemonic));
+        const LONG advance = font.glyph(static_cast<unsigned char>(s[st.mnemonic])).advance;
+        page.fillArea(RECTL{pen, under, pen + advance, under + font.underlineThickness()}, ink, clip);
+    }
+    if (st.underline)
+        page.fillArea(RECTL{base.x, under, base.x + width, under + font.underlineThickness()}, ink, clip);
+    if (st.strikeout) {
+        const LONG y = base.y + font.xHeight() / 2;
+        page.fillArea(RECTL{base.x, y, base.x + width, y + font.underlineThickness()}, ink, clip);
+    }
+    return true;
+}
+
+// Where a string's pels may fall, with room for overhanging glyphs.
+RECTL textReach(const Font& font, POINTL base, LONG width)
+{
+    const LONG pad = font.ascent() + font.descent();
+    return RECTL{base.x - pad, base.y - font.descent() - pad, base.x + width + pad, base.y + font.ascent() + pad};
+}
+
 TextStyle charStyle(const PresentationSpace& ps)
 {
     TextStyle st;
@@ -72,7 +114,12 @@ TextStyle charStyle(const PresentationSpace& ps)
 LONG drawString(Drawing& d, POINTL at, LONG n, PCSZ s)
 {
     PresentationSpace& ps = d.ps();
-    ps.position = POINTL{at.x + ps.font->textWidth(s, n), at.y};
+    const LONG width = ps.font->textWidth(s, n);
+    ps.position = POINTL{at.x + width, at.y};
+    if (plat::PrintSurface* page = d.printer();
+        page && printText(*page, ps.clip, *ps.font, at, s, static_cast<size_t>(n), charStyle(ps)))
+        return GPI_OK;
+    plat::RasterPatch patch(d, textReach(*ps.font, at, width));
     if (d.canDraw()) {
         Raster r = d.raster();
         paintText(r, *ps.font, ps.toSurface(at), s, static_cast<size_t>(n), charStyle(ps));
@@ -86,6 +133,8 @@ plat::FontRef fontFor(const PresentationSpace& ps, const PresentationSpace::Logi
     FontRequest req = lf.request;
     if (req.em64 == 0 && ps.charBox.cy > 0)
         req.em64 = ps.charBox.cy >> 10;  // 16.16 pels to 26.6
+    if (req.em64 == 0)
+        req.em64 = FontRequest::em64FromPoints(10, ps.dpi);
     return FontCatalog::instance().find(req);
 }
 
@@ -95,8 +144,15 @@ namespace plat {
 
 bool setFontNameSize(HPS hps, const char* fontNameSize)
 {
+    LONG dpi = 96;
+    {
+        SpaceAccess ps(hps);
+        if (!ps)
+            return false;
+        dpi = ps->dpi;
+    }
     FontRequest req;
-    if (!fontNameSize || !parseFontNameSize(fontNameSize, req))
+    if (!fontNameSize || !parseFontNameSize(fontNameSize, req, dpi))
         return false;
     FontRef font = FontCatalog::instance().find(req);
     SpaceAccess ps(hps);
@@ -256,11 +312,13 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
     if (lMetricsLength < 0 || (lMetricsLength > 0 && !pfmMetrics))
         return FALSE;
     plat::FontRef font;
+    LONG dpi = 96;
     {
         Drawing d(hps);
         if (!d)
             return FALSE;
         font = d.ps().font;
+        dpi = d.ps().dpi;
     }
     const Font& f = *font;
     FONTMETRICS fm{};
@@ -282,13 +340,13 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
     fm.lMaxBaselineExt = f.ascent() + f.descent();
     fm.usWeightClass = f.bold() ? 7 : 5;
     fm.usWidthClass = 5;
-    fm.sXDeviceRes = 96;
-    fm.sYDeviceRes = 96;
+    fm.sXDeviceRes = static_cast<SHORT>(dpi);
+    fm.sYDeviceRes = static_cast<SHORT>(dpi);
     fm.sFirstChar = 1;
     fm.sLastChar = 255;
     fm.sDefaultChar = '?';
     fm.sBreakChar = ' ';
-    fm.sNominalPointSize = static_cast<SHORT>((f.em64() * 720 + 64 * 48) / (64 * 96));
+    fm.sNominalPointSize = static_cast<SHORT>((f.em64() * 720 + 32 * dpi) / (64 * dpi));
     fm.sMinimumPointSize = fm.sNominalPointSize;
     fm.sMaximumPointSize = fm.sNominalPointSize;
     fm.fsType = f.fixedPitch() ? FM_TYPE_FIXED : 0;
@@ -383,8 +441,6 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
         *prcl = RECTL{x, baseline - font.descent(), x + width, top};
         return consumed;
     }
-    if (!d.canDraw())
-        return consumed;
 
     TextStyle st;
     if (flCmd & DT_TEXTATTRS) {
@@ -397,6 +453,24 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     st.underline = st.underline || (flCmd & DT_UNDERSCORE);
     st.strikeout = st.strikeout || (flCmd & DT_STRIKEOUT);
     st.mnemonic = mnemonic;
+
+    if (plat::PrintSurface* page = d.printer()) {
+        std::vector<RECTL> clip;
+        for (const RECTL& c : ps.clip) {
+            RECTL i = plat::rectIntersection(c, *prcl);
+            if (!plat::rectIsEmpty(i))
+                clip.push_back(i);
+        }
+        if (vectorMix(st.fgMix) && vectorMix(st.bgMix)) {
+            if (flCmd & DT_ERASERECT)
+                page->fillArea(*prcl, plat::AreaPaint{ps.rgb(clrBack, true)}, clip);
+            printText(*page, clip, font, POINTL{x, baseline}, shown.data(), shown.size(), st);
+            return consumed;
+        }
+    }
+    plat::RasterPatch patch(d, *prcl);
+    if (!d.canDraw())
+        return consumed;
 
     // The text is clipped to the rectangle as well.
     const RECTL box = ps.toSurface(*prcl);

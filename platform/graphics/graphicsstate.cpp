@@ -71,7 +71,23 @@ bool GraphicsState::associate(HPS hps, PresentationSpace& ps, HDC hdc)
         next->ps = hps;
         ps.windowFontPending = next->kind() == DeviceContext::Kind::Window;
     }
+    // Point sizes follow the device: a printer's fonts are as many pels
+    // high as its resolution makes them.
+    const LONG dpi = next && next->printer() ? next->printer()->dpiY() : 96;
+    if (dpi != ps.dpi) {
+        ps.dpi = dpi;
+        ps.baseFont = defaultFontAt(dpi);
+        if (ps.charSet == LCID_DEFAULT)
+            ps.font = ps.baseFont;
+    }
     return true;
+}
+
+FontRef defaultFontAt(LONG dpi)
+{
+    FontRequest request;
+    request.em64 = FontRequest::em64FromPoints(10, dpi);
+    return FontCatalog::instance().find(request);
 }
 
 HDC GraphicsState::windowContext(HWND hwnd)
@@ -117,6 +133,15 @@ void GraphicsState::resolveTarget(PresentationSpace& ps)
     if (!dc)
         return;
     Region clip;
+    if (dc->kind() == DeviceContext::Kind::Printer) {
+        // No pels: the clip is the printable area, in device pels.
+        const SIZEL size = dc->printer()->size();
+        clip = Region(RECTL{0, 0, size.cx, size.cy});
+        if (ps.hasUserClip)
+            clip.intersect(ps.userClip);
+        ps.clip = clip.rects();
+        return;
+    }
     if (dc->kind() == DeviceContext::Kind::Memory) {
         Bitmap* bm = bitmaps.find(ps.bitmap);
         if (!bm)
@@ -187,6 +212,53 @@ Drawing::Drawing(HPS hps)
     }
     st.resolveTarget(*ps);
     ps_ = ps;
+    if (DeviceContext* pdc = st.contexts.find(ps->dc); pdc && pdc->printer() && pdc->printer()->drawing())
+        printer_ = pdc->printer().get();
+}
+
+RasterPatch::RasterPatch(Drawing& d, const RECTL& area)
+{
+    PrintSurface* page = d.printer();
+    if (!page)
+        return;
+    PresentationSpace& ps = d.ps();
+    // Only the part any clip rectangle can reach.
+    RECTL reach{0, 0, 0, 0};
+    for (const RECTL& c : ps.clip)
+        reach = rectIsEmpty(reach) ? c : RECTL{std::min(reach.xLeft, c.xLeft), std::min(reach.yBottom, c.yBottom),
+                                               std::max(reach.xRight, c.xRight), std::max(reach.yTop, c.yTop)};
+    const RECTL part = rectIntersection(area, reach);
+    if (rectIsEmpty(part))
+        return;
+    before_ = page->beginPatch(part);
+    if (!before_)
+        return;
+    after_ = std::make_shared<Surface>(*before_);
+    ps_ = &ps;
+    page_ = page;
+    area_ = part;
+    std::vector<RECTL> clip;
+    for (const RECTL& c : ps.clip) {
+        RECTL i = rectIntersection(c, part);
+        if (!rectIsEmpty(i))
+            clip.push_back(RECTL{i.xLeft - part.xLeft, i.yBottom - part.yBottom, i.xRight - part.xLeft,
+                                 i.yTop - part.yBottom});
+    }
+    ps.surface = after_;
+    ps.surfaceSize = SIZEL{after_->width(), after_->height()};
+    ps.origin = POINTL{-part.xLeft, -part.yBottom};
+    ps.clip = std::move(clip);
+}
+
+RasterPatch::~RasterPatch()
+{
+    if (!ps_)
+        return;
+    page_->endPatch(*before_, *after_, area_);
+    ps_->surface.reset();
+    ps_->origin = POINTL{0, 0};
+    ps_->targetDirty = true;
+    GraphicsState::instance().resolveTarget(*ps_);
 }
 
 // ---------------------------------------------------------------------------

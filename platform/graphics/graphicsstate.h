@@ -71,10 +71,35 @@ public:
     GraphicsState& state() { return GraphicsState::instance(); }
     bool canDraw() const { return ps_ && ps_->canDraw(); }
     Raster raster() { return Raster(*ps_->surface, ps_->clip); }
+    // The page of a printer context while its job draws; null otherwise.
+    PrintSurface* printer() const { return printer_; }
 
 private:
     std::unique_lock<std::mutex> lock_;
     PresentationSpace* ps_ = nullptr;
+    PrintSurface* printer_ = nullptr;
 };
+
+// On a printer page: while it lives, the space draws through our
+// rasterizer into a patch holding the page's pels inside `area` (space
+// coordinates); the pels that changed go onto the page when it ends. Does
+// nothing for other targets.
+class RasterPatch {
+public:
+    RasterPatch(Drawing& d, const RECTL& area);
+    ~RasterPatch();
+    RasterPatch(const RasterPatch&) = delete;
+    RasterPatch& operator=(const RasterPatch&) = delete;
+
+private:
+    PresentationSpace* ps_ = nullptr;
+    PrintSurface* page_ = nullptr;
+    RECTL area_{0, 0, 0, 0};
+    std::shared_ptr<Surface> before_;
+    std::shared_ptr<Surface> after_;
+};
+
+// The default font of a space at the device's resolution.
+FontRef defaultFontAt(LONG dpi);
 
 } // namespace plat

@@ -41,6 +41,7 @@ public:
     bool ownsContext = false;  // the context goes when the space goes
     bool cached = false;       // made by WinGetPS, released by WinReleasePS
     HBITMAP bitmap = 0;  // selected bitmap (memory contexts)
+    LONG dpi = 96;       // the device's: point sizes of fonts follow it
 
     Attrs line, chr, area, image;
     LONG lineType = LINETYPE_DEFAULT;

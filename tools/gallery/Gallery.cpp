@@ -1,4 +1,5 @@
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/ContainerPage.h"
 
 #include "framework/controls/OControlNotification.h"
 #include "platform/api/ctl.h"
@@ -54,6 +55,14 @@ constexpr CodeName kNotifications[] = {
     {WC_NOTEBOOK & 0xFFFF, BKN_HELP, "BKN_HELP"},
     {WC_NOTEBOOK & 0xFFFF, BKN_PAGEDELETED, "BKN_PAGEDELETED"},
     {WC_NOTEBOOK & 0xFFFF, BKN_PAGESELECTEDPENDING, "BKN_PAGESELECTEDPENDING"},
+    {WC_CONTAINER & 0xFFFF, CN_ENTER, "CN_ENTER"},
+    {WC_CONTAINER & 0xFFFF, CN_EMPHASIS, "CN_EMPHASIS"},
+    {WC_CONTAINER & 0xFFFF, CN_SETFOCUS, "CN_SETFOCUS"},
+    {WC_CONTAINER & 0xFFFF, CN_KILLFOCUS, "CN_KILLFOCUS"},
+    {WC_CONTAINER & 0xFFFF, CN_SCROLL, "CN_SCROLL"},
+    {WC_CONTAINER & 0xFFFF, CN_EXPANDTREE, "CN_EXPANDTREE"},
+    {WC_CONTAINER & 0xFFFF, CN_COLLAPSETREE, "CN_COLLAPSETREE"},
+    {WC_CONTAINER & 0xFFFF, CN_CONTEXTMENU, "CN_CONTEXTMENU"},
 };
 
 const char* notificationName(ULONG classNumber, USHORT code)
@@ -99,6 +108,25 @@ std::string hex(USHORT value)
     return text;
 }
 
+// The record a container notification names, as " record=<text>" (its
+// pszIcon, which every record core has); empty when it names none.
+std::string containerRecord(USHORT code, MPARAM mp2)
+{
+    PRECORDCORE record = nullptr;
+    if (code == CN_EMPHASIS)
+        record = static_cast<NOTIFYRECORDEMPHASIS*>(PVOIDFROMMP(mp2))->pRecord;
+    else if (code == CN_ENTER)
+        record = static_cast<NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2))->pRecord;
+    else if (code == CN_EXPANDTREE || code == CN_COLLAPSETREE)
+        record = static_cast<PRECORDCORE>(PVOIDFROMMP(mp2));
+    if (!record || !record->pszIcon)
+        return std::string();
+    std::string line = std::string(" record=") + record->pszIcon;
+    if (code == CN_EMPHASIS)
+        line += " mask=" + hex(static_cast<USHORT>(static_cast<NOTIFYRECORDEMPHASIS*>(PVOIDFROMMP(mp2))->fEmphasisMask));
+    return line;
+}
+
 } // namespace
 
 std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -118,7 +146,8 @@ std::string describeNotification(HWND receiver, ULONG msg, MPARAM mp1, MPARAM mp
         if (control && WinQueryClassName(control, sizeof className, className) > 0 &&
             OControlNotification::parseClassNumber(className, &number))
             name = notificationName(number, code);
-        return "WM_CONTROL id=" + id + " code=" + (name ? std::string(name) : hex(code));
+        std::string more = name && number == (WC_CONTAINER & 0xFFFF) ? containerRecord(code, mp2) : std::string();
+        return "WM_CONTROL id=" + id + " code=" + (name ? std::string(name) : hex(code)) + more;
     }
     case WM_VSCROLL:
     case WM_HSCROLL: {
@@ -361,13 +390,13 @@ ULONG CanvasPage::evCommand(OCommandEvent& event)
 
 // The client.
 
-GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out)
+GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out, const std::string& directory)
     : OControl(FID_CLIENT, frame), module_(module), log_(out), out_(out)
 {
     notebook_ = std::make_unique<ONotebook>(ID_NOTEBOOK, this,
                                             ONotebook::majorTabTop | ONotebook::backPagesBR | OStyle(WS_VISIBLE));
     addControl(notebook_.get());
-    buildPages();
+    buildPages(directory);
     buildBars();
     // The notebook holds the dialog, the largest page, at its designed size.
     ORect rect(0, 0, pageSize_.cx, pageSize_.cy);
@@ -379,6 +408,7 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
     OUserEventHandler::handleEventsFor(this);
     log_.handleEventsFor(this);
     log_.handleEventsFor(dialog_.get());
+    log_.handleEventsFor(containerDialog_.get());
     OCommandEventHandler::handleEventsFor(speedbar_.get());
     log_.handleEventsFor(speedbar_.get());
     focus_ = std::make_unique<FocusToPage>(notebook_.get());
@@ -386,17 +416,18 @@ GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::F
 }
 
 // The three pages, each on a tab of its own.
-void GalleryClient::buildPages()
+void GalleryClient::buildPages(const std::string& directory)
 {
     dialog_ = std::make_unique<GalleryDialog>(notebook_.get(), module_);
     // Read before the notebook sizes it to its page area.
     dialog_->querySize(pageSize_);
     // The dialog's title is its tab text.
     pageIds_[0] = notebook_->insertPage(dialog_.get());
-    containerPage_ = std::make_unique<OStaticText>(
-        ID_CONTAINER_PAGE, notebook_.get(), OStaticText::STYLE_HCENTER | OStaticText::STYLE_VCENTER,
-        CONTAINER_WAIT_STRING, module_);
-    pageIds_[1] = addPage(containerPage_.get(), CONTAINER_TAB_STRING);
+    // The container's dialog, titled "Container" as well; filled before it
+    // is inserted, so that it stays hidden behind the top page.
+    containerDialog_ = std::make_unique<ONotebookPage>(CONTAINER_DIALOG_ID, notebook_.get(), module_);
+    containerPage_ = std::make_unique<ContainerPage>(*containerDialog_, directory);
+    pageIds_[1] = notebook_->insertPage(containerDialog_.get());
     canvasPage_ = std::make_unique<CanvasPage>(notebook_.get(), module_);
     pageIds_[2] = addPage(canvasPage_.get(), CANVAS_TAB_STRING);
 }
@@ -422,6 +453,7 @@ GalleryClient::~GalleryClient()
     focus_->stopHandlingEventsFor(this);
     log_.stopHandlingEventsFor(speedbar_.get());
     OCommandEventHandler::stopHandlingEventsFor(speedbar_.get());
+    log_.stopHandlingEventsFor(containerDialog_.get());
     log_.stopHandlingEventsFor(dialog_.get());
     log_.stopHandlingEventsFor(this);
     OUserEventHandler::stopHandlingEventsFor(this);
@@ -434,6 +466,7 @@ GalleryClient::~GalleryClient()
     // The pages go before the notebook: it leaves their windows to us.
     canvasPage_.reset();
     containerPage_.reset();
+    containerDialog_.reset();
     dialog_.reset();
     notebook_.reset();
 }
@@ -512,34 +545,46 @@ ULONG GalleryClient::evUser(const OMsg& msg)
 // ---------------------------------------------------------------------------
 // The frame.
 
-namespace {
-
-std::string loadTitle(const OModuleHandle& module)
+void fitClientToDialog(OControl& client, ODialog& dialog)
 {
-    char title[64] = "";
-    module.loadString(TITLE_STRING, sizeof title, title);
-    return title;
+    client.addControl(&dialog);
+    ORect rect;
+    dialog.queryWindowRect(rect);
+    client.arrangeControls(0);
+    client.show();
+    client.setWindowSizeToClient(OSize(rect.width(), rect.height()));
+    dialog.show();
 }
 
-} // namespace
-
-GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos)
-    : OFrame(1, nullptr, loadTitle(module).c_str(),
-             FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
+void placeFrame(OFrame& frame, OWindow& client, OPoint pos)
 {
-    client_ = std::make_unique<GalleryClient>(this, module, out);
-    menu_ = std::make_unique<OMenu>(FID_MENU, this, MENU_ID, module);
-    client_->setMenu(menu_.get());
     ORect clientRect;
-    client_->queryWindowRect(clientRect);
+    client.queryWindowRect(clientRect);
     OSize size(clientRect.width(), clientRect.height());
-    calcWindowSizeFromClient(size);
+    frame.calcWindowSizeFromClient(size);
     if (pos.x < 0 || pos.y < 0)
         pos = OPoint((WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - size.cx) / 2,
                      (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - size.cy) / 2);
-    menu_->show();
-    WinSetWindowPos(handle(), HWND_TOP, pos.x, pos.y, size.cx, size.cy,
+    WinSetWindowPos(frame.handle(), HWND_TOP, pos.x, pos.y, size.cx, size.cy,
                     SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+}
+
+std::string loadText(const OModuleHandle& module, ULONG id)
+{
+    char text[64] = "";
+    module.loadString(id, sizeof text, text);
+    return text;
+}
+
+GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos, const std::string& directory)
+    : OFrame(1, nullptr, loadText(module, TITLE_STRING).c_str(),
+             FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
+{
+    client_ = std::make_unique<GalleryClient>(this, module, out, directory);
+    menu_ = std::make_unique<OMenu>(FID_MENU, this, MENU_ID, module);
+    client_->setMenu(menu_.get());
+    menu_->show();
+    placeFrame(*this, *client_, pos);
 }
 
 GalleryFrame::~GalleryFrame()

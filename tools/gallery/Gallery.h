@@ -38,6 +38,8 @@
 
 namespace gallery {
 
+class ContainerPage;
+
 // Ids of the gallery's resources and windows.
 enum : ULONG {
     DIALOG_ID = 100,
@@ -51,8 +53,6 @@ enum : ULONG {
     WRAP_STRING = 21,
     SPEEDBAR_STRING = 22,
     READY_STRING = 23,
-    CONTAINER_TAB_STRING = 24,
-    CONTAINER_WAIT_STRING = 25,
     CANVAS_TAB_STRING = 26,
     EVEN_STRING = 27,
     CANVAS_BAR_STRING = 28,
@@ -83,7 +83,6 @@ enum : ULONG {
     ID_STATE_LAST = 711,
     ID_STATE_NAME = 712,
     ID_NOTEBOOK = 800,
-    ID_CONTAINER_PAGE = 801,
     ID_CANVAS_PAGE = 802,
     ID_CANVAS_BAR = 810,
     ID_CANVAS = 811,
@@ -205,7 +204,8 @@ private:
 
 class GalleryClient : public OControl, public OCommandEventHandler, public OUserEventHandler {
 public:
-    GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out);
+    // The container's page lists `directory`.
+    GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out, const std::string& directory);
     ~GalleryClient() override;
 
     ULONG evCommand(OCommandEvent& event) override;
@@ -213,6 +213,7 @@ public:
 
     ONotebook& notebook() { return *notebook_; }
     GalleryDialog& dialog() { return *dialog_; }
+    ContainerPage& containerPage() { return *containerPage_; }
     CanvasPage& canvasPage() { return *canvasPage_; }
     // The page ids of the three pages, in order.
     ULONG pageId(int page) const { return pageIds_[page]; }
@@ -224,7 +225,7 @@ public:
 
 private:
     void buildBars();
-    void buildPages();
+    void buildPages(const std::string& directory);
     ULONG addPage(OWindow* window, ULONG tabString);
 
     OModuleHandle module_;
@@ -235,7 +236,8 @@ private:
     std::vector<std::unique_ptr<OWindow>> barControls_;
     std::unique_ptr<ONotebook> notebook_;
     std::unique_ptr<GalleryDialog> dialog_;
-    std::unique_ptr<OWindow> containerPage_;
+    std::unique_ptr<ONotebookPage> containerDialog_;
+    std::unique_ptr<ContainerPage> containerPage_;
     std::unique_ptr<CanvasPage> canvasPage_;
     ULONG pageIds_[3] = {0, 0, 0};
     OSize pageSize_;
@@ -248,8 +250,10 @@ private:
 class GalleryFrame : public OFrame {
 public:
     // Builds and shows the gallery at `pos` (the lower left corner on the
-    // desktop); a negative position centres it on the screen.
-    GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos = OPoint(-1, -1));
+    // desktop); a negative position centres it on the screen. The
+    // container's page lists `directory`.
+    GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos = OPoint(-1, -1),
+                 const std::string& directory = ".");
     ~GalleryFrame() override;
 
     GalleryClient& client() { return *client_; }
@@ -259,6 +263,15 @@ private:
     std::unique_ptr<GalleryClient> client_;
     std::unique_ptr<OMenu> menu_;
 };
+
+// Gives a client control the size of the dialog it holds and shows both.
+void fitClientToDialog(OControl& client, ODialog& dialog);
+// Sizes the frame around its client and shows it active at `pos` (its
+// lower left corner on the desktop); a negative position centres it.
+void placeFrame(OFrame& frame, OWindow& client, OPoint pos);
+// A string of the gallery's module (at most 63 characters; empty when
+// missing).
+std::string loadText(const OModuleHandle& module, ULONG id);
 
 // The module that holds the gallery's resources, next to the program.
 constexpr const char* MODULE_NAME = "gallery.dll";

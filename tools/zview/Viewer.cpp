@@ -1,11 +1,11 @@
 #include "tools/zview/Viewer.h"
 
 #include "framework/graphics/OBitmapInfo.h"
-#include "framework/graphics/OPresentationSpace.h"
 #include "platform/api/gpi.h"
 #include "platform/api/picture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace zview {
@@ -33,192 +33,246 @@ std::unique_ptr<OBitmap> loadPicture(const OWindow& window, const char* path)
     return bitmap;
 }
 
-// ---------------------------------------------------------------------------
-// The canvas.
-
-PictureCanvas::PictureCanvas(PictureView& view) : OClientWindow(ID_CANVAS, &view), view_(view)
+OMsgResult AfterMessage::event(LONG index, OWindow* source, const OMsg& msg)
 {
-    handleEventsFor(this);
-    setBackgroundColor(OColor::PALEGRAY);
-    show();
-}
-
-PictureCanvas::~PictureCanvas()
-{
-    stopHandlingEventsFor(this);
-}
-
-// The picture's upper left corner sits at the canvas's upper left corner,
-// moved by the scrolled amount; what it does not cover is background.
-ULONG PictureCanvas::evPaint()
-{
-    OPaintPS ps(*this);
-    const ORect paint = ps.queryPaintRect();
-    OSize canvas;
-    querySize(canvas);
-    OBitmap* picture = view_.picture();
-    OSize size;
-    if (picture)
-        picture->querySize(size);
-    const OPoint scrolled = view_.scrolled();
-    const LONG left = -scrolled.x, bottom = canvas.cy - size.cy + scrolled.y;
-    const ORect covered(std::max(paint.xLeft, left), std::max(paint.yBottom, bottom),
-                        std::min(paint.xRight, left + size.cx), std::min(paint.yTop, bottom + size.cy));
-    const bool drawn = covered.width() > 0 && covered.height() > 0;
-    if (!drawn || covered.xLeft != paint.xLeft || covered.yBottom != paint.yBottom ||
-        covered.xRight != paint.xRight || covered.yTop != paint.yTop) {
-        RECTL all{paint.xLeft, paint.yBottom, paint.xRight, paint.yTop};
-        WinFillRect(ps.handle(), &all, static_cast<LONG>(queryBackgroundColor()()));
-    }
-    if (drawn)
-        ps.drawBitmap(*picture,
-                      ORect(covered.xLeft - left, covered.yBottom - bottom, covered.xRight - left,
-                            covered.yTop - bottom),
-                      OPoint(covered.xLeft, covered.yBottom));
-    return 1;
-}
-
-ULONG PictureCanvas::evSize(OSize&, OSize&)
-{
-    view_.canvasSized();
-    return 1;
+    const OMsgResult result = chainWithSource(index, source, msg);
+    if (msg.msg() == msg_ && then_)
+        then_();
+    return result;
 }
 
 // ---------------------------------------------------------------------------
-// The view.
+// The picture plane.
 
-PictureView::PictureView(OWindow* frame) : OControl(FID_CLIENT, frame)
+PictureView::PictureView(OWindow* parent, std::function<void()> marked)
+    : OPlaneBmp(ID_PICTURE, parent), marked_(std::move(marked)), keys_(*this),
+      // The plane takes its new size first, then the picture is placed on it.
+      resize_(WM_SIZE, [this] { place(); })
 {
-    canvas_ = std::make_unique<PictureCanvas>(*this);
-    hbar_ = std::make_unique<OScrollbar>(ID_HSCROLL, this, OScrollbar::STYLE_HORZ);
-    vbar_ = std::make_unique<OScrollbar>(ID_VSCROLL, this, OScrollbar::STYLE_VERT);
-    addControl(canvas_.get());
-    addControl(hbar_.get());
-    addControl(vbar_.get());
-    arrangeControls(1);
-    hbar_->show();
-    vbar_->show();
-    OScrollbarEventHandler::handleEventsFor(this);
+    keys_.handleEventsFor(&queryClient());
+    resize_.handleEventsFor(&queryClient());
 }
 
 PictureView::~PictureView()
 {
-    OScrollbarEventHandler::stopHandlingEventsFor(this);
-    vbar_.reset();
-    hbar_.reset();
-    canvas_.reset();
-}
-
-OSize PictureView::pictureSize() const
-{
-    OSize size;
-    if (picture_)
-        picture_->querySize(size);
-    return size;
-}
-
-OSize PictureView::canvasSize() const
-{
-    OSize size;
-    canvas_->querySize(size);
-    return size;
+    resize_.stopHandlingEventsFor(&queryClient());
+    keys_.stopHandlingEventsFor(&queryClient());
 }
 
 void PictureView::setPicture(OBitmap* picture)
 {
     picture_ = picture;
-    x_ = y_ = 0;
-    updateBars();
-    canvas_->invalidate();
+    planeSize_ = OSize();
+    if (!picture) {
+        setBitmap(static_cast<OBitmap*>(nullptr), OAttr());
+        return;
+    }
+    place();
+}
+
+OPoint PictureView::pictureOrigin() const
+{
+    OSize size;
+    if (picture_)
+        picture_->querySize(size);
+    return OPoint(0, planeSize_.cy - size.cy);
+}
+
+// The plane is at least as large as the window, so that a small picture
+// keeps to the upper left corner; the picture is the plane's frame.
+void PictureView::place()
+{
+    if (!picture_)
+        return;
+    OSize picture, window;
+    picture_->querySize(picture);
+    queryClient().querySize(window);
+    const OSize size(std::max(picture.cx, window.cx), std::max(picture.cy, window.cy));
+    if (size.cx == planeSize_.cx && size.cy == planeSize_.cy)
+        return;
+    ORect mark;
+    const bool marked = queryMarkRect(0, mark) != 0;
+    const OPoint before = pictureOrigin();
+    planeSize_ = size;
+    setBitmap(picture_, size, OPoint(0, size.cy - picture.cy), OPlane::ATTR_KEEPPOSITION);
+    if (marked) {
+        const OPoint after = pictureOrigin();
+        const LONG dy = after.y - before.y;
+        queryClient().setMark(ORect(mark.xLeft, mark.yBottom + dy, mark.xRight, mark.yTop + dy), 1);
+    }
+}
+
+OPoint PictureView::scrolled()
+{
+    const ORect& plane = queryClient().queryPlaneRect();
+    OSize window;
+    queryClient().querySize(window);
+    return OPoint(-plane.xLeft, plane.yTop - window.cy);
 }
 
 void PictureView::scrollTo(LONG x, LONG y)
 {
-    const OSize picture = pictureSize(), canvas = canvasSize();
-    x = std::clamp<LONG>(x, 0, std::max<LONG>(0, picture.cx - canvas.cx));
-    y = std::clamp<LONG>(y, 0, std::max<LONG>(0, picture.cy - canvas.cy));
-    if (x == x_ && y == y_)
-        return;
-    x_ = x;
-    y_ = y;
-    updateBars();
-    canvas_->invalidate();
+    const OPoint now = scrolled();
+    queryClient().movePlane(now.x - x, y - now.y, 0);
 }
 
-void PictureView::canvasSized()
+// A mark's corners are pels of the mark.
+bool PictureView::markedRegion(ORect& region)
 {
-    // A larger canvas may leave less to scroll.
-    const LONG x = x_, y = y_;
-    x_ = y_ = -1;
-    scrollTo(x, y);
+    ORect mark;
+    if (!picture_ || !queryMarkRect(0, mark))
+        return false;
+    OSize picture;
+    picture_->querySize(picture);
+    const OPoint o = pictureOrigin();
+    region = ORect(std::max<LONG>(mark.xLeft - o.x, 0), std::max<LONG>(mark.yBottom - o.y, 0),
+                   std::min<LONG>(mark.xRight - o.x + 1, picture.cx), std::min<LONG>(mark.yTop - o.y + 1, picture.cy));
+    return region.xLeft < region.xRight && region.yBottom < region.yTop;
 }
 
-void PictureView::updateBars()
+ULONG PictureView::highlightMark()
 {
-    const OSize picture = pictureSize(), canvas = canvasSize();
-    hbar_->setPosition(x_, canvas.cx, picture.cx);
-    vbar_->setPosition(y_, canvas.cy, picture.cy);
-}
-
-// A page is what the canvas shows, less a line that stays in view.
-LONG PictureView::pageOf(LONG extent)
-{
-    return std::max<LONG>(LINE, extent - LINE);
-}
-
-ULONG PictureView::scrollBy(LONG dx, LONG dy)
-{
-    scrollTo(x_ + dx, y_ + dy);
+    ORect region;
+    if (!markedRegion(region))
+        return 0;
+    const OPoint o = pictureOrigin();
+    queryClient().resetMark();
+    queryClient().hiliteArea(ORect(region.xLeft + o.x, region.yBottom + o.y, region.xRight - 1 + o.x,
+                                   region.yTop - 1 + o.y),
+                             OColor::YELLOW, OColor::YELLOW, 0);
     return 1;
 }
 
-ULONG PictureView::evHScrollLineLeft(OScrollbar*, LONG) { return scrollBy(-LINE, 0); }
-ULONG PictureView::evHScrollLineRight(OScrollbar*, LONG) { return scrollBy(LINE, 0); }
-ULONG PictureView::evHScrollPageLeft(OScrollbar*, LONG) { return scrollBy(-pageOf(canvasSize().cx), 0); }
-ULONG PictureView::evHScrollPageRight(OScrollbar*, LONG) { return scrollBy(pageOf(canvasSize().cx), 0); }
-ULONG PictureView::evHScrollSliderTrack(OScrollbar*, LONG pos) { return scrollBy(pos - x_, 0); }
-ULONG PictureView::evHScrollSliderPosition(OScrollbar*, LONG pos) { return scrollBy(pos - x_, 0); }
-ULONG PictureView::evVScrollLineUp(OScrollbar*, LONG) { return scrollBy(0, -LINE); }
-ULONG PictureView::evVScrollLineDown(OScrollbar*, LONG) { return scrollBy(0, LINE); }
-ULONG PictureView::evVScrollPageUp(OScrollbar*, LONG) { return scrollBy(0, -pageOf(canvasSize().cy)); }
-ULONG PictureView::evVScrollPageDown(OScrollbar*, LONG) { return scrollBy(0, pageOf(canvasSize().cy)); }
-ULONG PictureView::evVScrollSliderTrack(OScrollbar*, LONG pos) { return scrollBy(0, pos - y_); }
-ULONG PictureView::evVScrollSliderPosition(OScrollbar*, LONG pos) { return scrollBy(0, pos - y_); }
+void PictureView::mMarkChanged()
+{
+    if (marked_)
+        marked_();
+}
+
+void PictureView::Keys::virtualKeyDown(OCharEvent& event)
+{
+    if (event.virtualKey() != VK_NEWLINE && event.virtualKey() != VK_ENTER)
+        return;
+    view_.highlightMark();
+    event.setProcessed();
+}
+
+// ---------------------------------------------------------------------------
+// The client.
+
+ViewerClient::ViewerClient(OWindow* frame, const OModuleHandle& module) : OControl(FID_CLIENT, frame), module_(module)
+{
+    split_ = std::make_unique<OSplitCanvas>(ID_SPLIT, this);
+    split_->setOrientation(OSplitCanvas::barsVertical);
+    view_ = std::make_unique<PictureView>(split_.get(), [this] { markChanged(); });
+    detail_ = std::make_unique<OPlaneBmp>(ID_DETAIL, split_.get());
+    split_->setSplitWindowPercentage(view_.get(), 3);
+    split_->setSplitWindowPercentage(detail_.get(), 1);
+    addControl(split_.get());
+
+    stateLine_ = std::make_unique<OControlSpeedbar>(ID_STATELINE, this, OControlSpeedbar::STYLE_STATELINE);
+    markText_ = std::make_unique<OStaticText>(ID_STATE_MARK, stateLine_.get(), OStyle(WS_VISIBLE), NO_MARK_STRING,
+                                              module_);
+    OSize size;
+    markText_->querySize(size);
+    markText_->setSize(OSize(320, size.cy));
+    stateLine_->addControl(markText_.get(), OControlSpeedbar::ATTR_DISTANCE1);
+    stateLine_->arrangeControls(1);
+    stateLine_->show();
+    addControl(stateLine_.get(), ATTR_POSBOTTOM);
+    arrangeControls(1);
+    view_->show();
+    detail_->show();
+    detail_->enableMark(-1);
+    split_->show();
+    // The split canvas tracks its bar on Ctrl+Alt+V typed on the picture.
+    split_->OCharEventHandler::handleEventsFor(&view_->queryClient());
+}
+
+ViewerClient::~ViewerClient()
+{
+    split_->OCharEventHandler::stopHandlingEventsFor(&view_->queryClient());
+    markText_.reset();
+    stateLine_.reset();
+    detail_.reset();
+    view_.reset();
+    split_.reset();
+}
+
+void ViewerClient::setPicture(OBitmap* picture)
+{
+    view_->setPicture(picture);
+    markChanged();
+}
+
+void ViewerClient::markChanged()
+{
+    ORect region;
+    char text[128] = "";
+    if (!view_->markedRegion(region)) {
+        detail_->setBitmap(static_cast<OBitmap*>(nullptr), OAttr());
+        module_.loadString(NO_MARK_STRING, sizeof text, text);
+    } else {
+        OSize picture;
+        view_->picture()->querySize(picture);
+        detail_->setBitmap(view_->picture(), OSize(region.width(), region.height()),
+                           OPoint(-region.xLeft, -region.yBottom), OAttr());
+        char format[96] = "";
+        module_.loadString(MARK_STRING, sizeof format, format);
+        std::snprintf(text, sizeof text, format, static_cast<long>(region.xLeft),
+                      static_cast<long>(picture.cy - region.yTop), static_cast<long>(region.width()),
+                      static_cast<long>(region.height()));
+    }
+    detail_->enableMark(-1);
+    markText_->setText(text);
+}
 
 // ---------------------------------------------------------------------------
 // The frame.
 
 ViewerFrame::ViewerFrame(const OModuleHandle& module, const char* path)
-    : OFrame(1, nullptr, "", FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
+    : OFrame(1, nullptr, "", FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST),
+      // The planes keep their place when the window is sized from its left
+      // or bottom edge; a move of the whole window is no such sizing.
+      moved_(WM_MOVE, [this] {
+          if (client_) {
+              view().canvas().mapPointsToNearestFrame();
+              client_->detail().queryClient().mapPointsToNearestFrame();
+          }
+      })
 {
+    moved_.handleEventsFor(this);
     char title[64] = "";
     module.loadString(TITLE_STRING, sizeof title, title);
     setWindowTitleFilename(title, path);
-    view_ = std::make_unique<PictureView>(this);
+    client_ = std::make_unique<ViewerClient>(this, module);
     picture_ = loadPicture(*this, path);
 
-    // As large as the picture, within three quarters of the screen, and
-    // never smaller than a little window.
+    // The picture beside a third as wide for the detail, within three
+    // quarters of the screen, and never smaller than a little window.
     const LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     const LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    OSize wanted(320, 200);
+    OSize wanted(240, 160);
     if (picture_)
         picture_->querySize(wanted);
-    OSize client(std::clamp<LONG>(wanted.cx, 200, screenCx * 3 / 4), std::clamp<LONG>(wanted.cy, 120, screenCy * 3 / 4));
-    view_->setWindowSizeToClient(client);
-    view_->show();
+    const OSize client(std::clamp<LONG>(wanted.cx * 4 / 3 + 40, 320, screenCx * 3 / 4),
+                       std::clamp<LONG>(wanted.cy + 20, 200, screenCy * 3 / 4));
+    client_->setWindowSizeToClient(client);
+    client_->show();
     ORect clientRect;
-    view_->queryWindowRect(clientRect);
+    client_->queryWindowRect(clientRect);
     OSize size(clientRect.width(), clientRect.height());
     calcWindowSizeFromClient(size);
     WinSetWindowPos(handle(), HWND_TOP, (screenCx - size.cx) / 2, (screenCy - size.cy) / 2, size.cx, size.cy,
                     SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
-    view_->setPicture(picture_.get());
+    client_->setPicture(picture_.get());
+    WinSetFocus(HWND_DESKTOP, view().canvas().handle());
 }
 
 ViewerFrame::~ViewerFrame()
 {
-    view_.reset();
+    moved_.stopHandlingEventsFor(this);
+    client_.reset();
     picture_.reset();
 }
 

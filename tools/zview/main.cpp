@@ -1,7 +1,8 @@
 // zview [-044] FILE.png
-// Shows the picture in a frame window, scrolled with the scroll bars. The
-// texts are English with -044 and German otherwise; a file that is no
-// picture is reported in a message box.
+// Shows the picture in a frame window beside the part the user marks with
+// the mouse, scrolled with the scroll bars and the keys. The texts are
+// English with -044 and German otherwise; a file that is no picture is
+// reported in a message box.
 #include "tools/zview/Viewer.h"
 
 #include "framework/core/OApplication.h"

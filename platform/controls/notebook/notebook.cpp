@@ -399,8 +399,10 @@ void placePages(HWND hwnd)
     const SIZEL size{area.xRight - area.xLeft, area.yTop - area.yBottom};
     const bool resized = size.cx != st->pageSize.cx || size.cy != st->pageSize.cy;
     st->pageSize = size;
+    // By the page's own style: while the notebook itself is hidden, its
+    // pages count as hidden too and would show with it.
     for (const Move& m : moves)
-        if (!m.show && WinIsWindowVisible(m.hwnd))
+        if (!m.show && (WinQueryWindowULong(m.hwnd, QWL_STYLE) & WS_VISIBLE))
             hidePage(hwnd, m.hwnd);
     for (const Move& m : moves) {
         if (!m.show)

@@ -197,8 +197,9 @@ TEST_F(NotebookTest, AFontThatDoesNotFitIsLeftOut)
         char font[64] = "";
         ULONG got = WinQueryPresParam(book.handle(), PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, QPF_NOINHERIT);
         EXPECT_EQ(got != 0, c.kept) << c.font;
-        if (c.kept)
+        if (c.kept) {
             EXPECT_STREQ(font, c.font);
+        }
     }
 }
 

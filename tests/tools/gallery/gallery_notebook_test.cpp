@@ -4,6 +4,7 @@
 // speedbar shares its split canvas out evenly again. Pictures of the two
 // other pages are written next to the dialog's.
 #include "tests/tools/gallery/galleryrun.h"
+#include "tools/gallery/ContainerPage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,7 +55,10 @@ TEST_F(GalleryNotebookThreadTest, ThreePagesWithTheirTabsAndTheControlsOnTop)
     EXPECT_EQ(LONGFROMMR(WinSendMsg(notebook, BKM_QUERYPAGECOUNT, nullptr, nullptr)), 3);
     EXPECT_EQ(top(), page[0]);
     EXPECT_EQ(window(0), run->dialog);
-    EXPECT_EQ(WinQueryWindowUShort(window(1), QWS_ID), ID_CONTAINER_PAGE);
+    // The container's dialog, its title bar gone too, with the container in it.
+    EXPECT_EQ(WinQueryWindowUShort(window(1), QWS_ID), CONTAINER_DIALOG_ID);
+    EXPECT_EQ(WinWindowFromID(window(1), FID_TITLEBAR), 0u);
+    EXPECT_NE(WinWindowFromID(window(1), ID_CONTAINER), 0u);
     EXPECT_EQ(WinQueryWindowUShort(window(2), QWS_ID), ID_CANVAS_PAGE);
     const char* tabs[] = {"Controls", "Container", "Speedbar"};
     for (int i = 0; i < 3; ++i) {

@@ -202,6 +202,20 @@ TEST(Compiler, NotebookStylesAreKnownNames)
     EXPECT_EQ(notebook.style, 0x80000000u | 0x40 | 0x400 | 0x4 | 0x100 | 0x8000 | 0x1000 | 0x800);
 }
 
+TEST(Compiler, ContainerStylesHaveTheirValues)
+{
+    zrc::CompileResult r;
+    ASSERT_TRUE(zrc::compileText("dialog 1 \"\" at 0, 0 size 100, 100 {\n"
+                                 "  control WC_CONTAINER 10 \"\" at 0, 0 size 90, 90 style CCS_EXTENDSEL | CCS_MULTIPLESEL |"
+                                 " CCS_SINGLESEL | CCS_AUTOPOSITION | CCS_VERIFYPOINTERS | CCS_READONLY | CCS_MINIRECORDCORE\n"
+                                 "}",
+                                 "cnr.rc", kDataDir, r))
+        << r.error;
+    const auto& items = r.contents.dialogs.at(1).controls;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].style & 0xFFFF, 0x7Fu);
+}
+
 TEST(Compiler, CommandLineReportsFaultsAndWritesNothing)
 {
     std::string dir = ::testing::TempDir();

@@ -1,6 +1,8 @@
 // The picture viewer in process on the headless desktop: the picture from a
 // PNG file at the canvas's upper left corner, scrolled by the scroll bars'
-// arrows and kept inside what there is to show.
+// arrows and the keys and kept inside what there is to show; a mark drawn
+// with the mouse shows one to one in the detail and by its pels in the
+// state line, and Enter turns it into a highlight.
 #include "tools/zview/Viewer.h"
 
 #include "framework/core/OApplication.h"
@@ -81,6 +83,26 @@ protected:
         return AutoClickWindow(bar, 1, x, y) && AutoWaitIdle(20000);
     }
 
+    // A button-1 drag on the canvas between two of its pels (from its top).
+    void dragOnCanvas(LONG x1, LONG row1, LONG x2, LONG row2)
+    {
+        const LONG cy = canvasSize().cy;
+        POINTL a{x1, cy - 1 - row1}, b{x2, cy - 1 - row2};
+        WinMapWindowPoints(canvas(), HWND_DESKTOP, &a, 1);
+        WinMapWindowPoints(canvas(), HWND_DESKTOP, &b, 1);
+        AutoAdvanceInputClock(1000);
+        ASSERT_TRUE(AutoMouseButton(1, TRUE, a.x, a.y));
+        ASSERT_TRUE(AutoMouseMove(b.x, b.y));
+        ASSERT_TRUE(AutoMouseButton(1, FALSE, b.x, b.y));
+        ASSERT_TRUE(AutoWaitIdle(20000));
+    }
+    std::string stateLine()
+    {
+        char text[128] = "";
+        WinQueryWindowText(frame->client().markText().handle(), sizeof text, text);
+        return text;
+    }
+
     std::unique_ptr<OApplication> app;
     std::unique_ptr<OModule> module;
     std::unique_ptr<ViewerFrame> frame;
@@ -157,4 +179,115 @@ TEST_F(ZviewTest, FileThatIsNoPictureLoadsNothing)
     std::remove(path.c_str());
     open();
     EXPECT_FALSE(frame->loaded());
+}
+
+TEST_F(ZviewTest, MarkShowsInTheDetailAndTheStateLineAndBecomesAHighlight)
+{
+    writePicture(600, 400);
+    open();
+    ASSERT_TRUE(frame->loaded());
+    EXPECT_EQ(stateLine(), "No mark");
+    dragOnCanvas(30, 20, 89, 59);
+    EXPECT_EQ(stateLine(), "Mark at 30, 20: 60 x 40 pels");
+
+    // The detail plane shows those pels one to one.
+    OPlaneBmp& detail = frame->client().detail();
+    OSize planeSize;
+    detail.queryPlaneSize(planeSize);
+    EXPECT_EQ(planeSize.cx, 60);
+    EXPECT_EQ(planeSize.cy, 40);
+    ORect at;
+    detail.queryPlaneRect(at);
+    const HWND detailCanvas = detail.queryClient().handle();
+    RECTL r{};
+    WinQueryWindowRect(detailCanvas, &r);
+    for (const POINTL p : {POINTL{0, 0}, POINTL{59, 39}, POINTL{17, 5}}) {
+        ULONG rgb = 0;
+        ASSERT_TRUE(AutoQueryPel(detailCanvas, at.xLeft + p.x, at.yTop - 1 - p.y, &rgb));
+        EXPECT_EQ(rgb, pictureAt(30 + p.x, 20 + p.y)) << p.x << "," << p.y;
+    }
+
+    // Enter: the mark goes, its pels show inverted in yellow.
+    const ULONG before = shown(50, 30);
+    ASSERT_TRUE(AutoTypeKey(VK_NEWLINE, 0, 0) && AutoWaitIdle(20000));
+    EXPECT_EQ(frame->view().canvas().queryMarkCount(), 0);
+    EXPECT_TRUE(frame->view().canvas().isHiliteShown());
+    EXPECT_NE(shown(50, 30), before);
+    EXPECT_EQ(shown(10, 10), pictureAt(10, 10));
+    // A press takes the highlight away; a click without a drag leaves no mark.
+    dragOnCanvas(200, 200, 200, 200);
+    EXPECT_FALSE(frame->view().canvas().isHiliteShown());
+    EXPECT_EQ(shown(50, 30), before);
+    EXPECT_EQ(stateLine(), "No mark");
+}
+
+// The mark keeps to the same pels of a small picture when the window grows
+// and the picture stays at the upper left corner.
+TEST_F(ZviewTest, MarkOnASmallPictureStaysWhenTheWindowGrows)
+{
+    writePicture(100, 80);
+    open();
+    dragOnCanvas(10, 10, 29, 19);
+    EXPECT_EQ(stateLine(), "Mark at 10, 10: 20 x 10 pels");
+    SWP swp;
+    WinQueryWindowPos(frame->handle(), &swp);
+    WinSetWindowPos(frame->handle(), 0, swp.x, swp.y - 100, swp.cx + 100, swp.cy + 100, SWP_SIZE | SWP_MOVE);
+    ASSERT_TRUE(AutoWaitIdle(20000));
+    ORect region;
+    ASSERT_TRUE(frame->view().markedRegion(region));
+    EXPECT_EQ(region.xLeft, 10);
+    EXPECT_EQ(80 - region.yTop, 10);
+    EXPECT_EQ(shown(0, 0), pictureAt(0, 0));
+    EXPECT_EQ(shown(99, 79), pictureAt(99, 79));
+}
+
+TEST_F(ZviewTest, KeysScroll)
+{
+    writePicture(1000, 700);
+    open();
+    ASSERT_TRUE(AutoTypeKey(VK_RIGHT, 0, 0) && AutoTypeKey(VK_DOWN, 0, 0) && AutoWaitIdle(20000));
+    EXPECT_EQ(frame->view().scrolled().x, LINE);
+    EXPECT_EQ(frame->view().scrolled().y, LINE);
+    EXPECT_EQ(shown(0, 0), pictureAt(LINE, LINE));
+    ASSERT_TRUE(AutoTypeKey(VK_END, 0, 0) && AutoWaitIdle(20000));
+    EXPECT_EQ(frame->view().scrolled().y, 700 - canvasSize().cy);
+    ASSERT_TRUE(AutoTypeKey(VK_HOME, 0, 0) && AutoWaitIdle(20000));
+    EXPECT_EQ(frame->view().scrolled().y, 0);
+}
+
+// Moving the window is no sizing from its left edge: a later resize leaves
+// the picture where it was scrolled to.
+TEST_F(ZviewTest, MovedWindowSizedAfterwardsKeepsThePicture)
+{
+    writePicture(1000, 700);
+    open();
+    frame->view().scrollTo(100, 0);
+    SWP swp;
+    WinQueryWindowPos(frame->handle(), &swp);
+    for (const LONG dx : {60L, -120L}) {
+        WinSetWindowPos(frame->handle(), 0, swp.x + dx, swp.y, 0, 0, SWP_MOVE);
+        WinQueryWindowPos(frame->handle(), &swp);
+        WinSetWindowPos(frame->handle(), 0, 0, 0, swp.cx - 50, swp.cy, SWP_SIZE);
+        WinQueryWindowPos(frame->handle(), &swp);
+        ASSERT_TRUE(AutoWaitIdle(20000));
+        EXPECT_EQ(frame->view().scrolled().x, 100) << dx;
+        EXPECT_EQ(shown(0, 0), pictureAt(100, 0)) << dx;
+    }
+}
+
+// The split bar by the keyboard from the picture: Ctrl+Alt+V tracks it,
+// the arrows move it, Enter takes the new place and Esc leaves the old.
+TEST_F(ZviewTest, SplitBarByTheKeyboard)
+{
+    writePicture(600, 400);
+    open();
+    const LONG before = canvasSize().cx;
+    // The keys are queued before the tracking loop takes them.
+    ASSERT_TRUE(AutoTypeKey(0, 'v', KC_CTRL | KC_ALT) && AutoTypeKey(VK_LEFT, 0, 0) &&
+                AutoTypeKey(VK_LEFT, 0, 0) && AutoTypeKey(VK_NEWLINE, 0, 0) && AutoWaitIdle(20000));
+    const LONG narrower = canvasSize().cx;
+    EXPECT_LT(narrower, before);
+    ASSERT_TRUE(AutoTypeKey(0, 'v', KC_CTRL | KC_ALT) && AutoTypeKey(VK_RIGHT, 0, 0) &&
+                AutoTypeKey(VK_ESC, 0, 0) && AutoWaitIdle(20000));
+    EXPECT_EQ(canvasSize().cx, narrower);
 }

@@ -15,8 +15,13 @@
 #include "platform/display/display.h"
 #include "platform/controls/notebook/notebook.h"
 #include "platform/graphics/pngfile.h"
+#include "support/files.h"
 #include "support/wait.h"
+#include "support/windowoffset.h"
 #include "support/xserver.h"
+#include "support/xshot.h"
+#include "tests/tools/gallery/listing.h"
+#include "tests/xvfb/gallery/onscreen.h"
 #include "tools/gallery/Gallery.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +32,21 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+using testing_support::centreOf;
 using testing_support::Geometry;
 using testing_support::geometryOf;
+using testing_support::Offset;
+using testing_support::offsetOf;
 using testing_support::runProgram;
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr USHORT kFileMenu = 500;  // its pull-down has "~Save", 502
-
-// A point of the gallery's frame, from its upper left corner, rows down.
-struct Offset {
-    LONG dx = 0, dy = 0;
-};
 
 // The notebook's pages, in order.
 constexpr int kPages = 3;
@@ -57,22 +61,8 @@ struct Layout {
     plat::Surface pages[kPages];
 };
 
-Offset offsetOf(HWND frame, HWND hwnd, LONG x, LONG y)
-{
-    SWP swp;
-    WinQueryWindowPos(frame, &swp);
-    POINTL p{x, y};
-    WinMapWindowPoints(hwnd, frame, &p, 1);
-    return Offset{p.x, swp.cy - 1 - p.y};
-}
-
-Offset centreOf(HWND frame, HWND hwnd)
-{
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
-    return offsetOf(frame, hwnd, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
-}
-
+// The gallery built here lists the working directory on its container's
+// page, as the program does.
 bool measureGallery(Layout& layout)
 {
     OApplication app;
@@ -129,15 +119,14 @@ protected:
     {
         if (!server_.start(kScreenWidth, kScreenHeight))
             GTEST_SKIP() << "no X server (Xvfb) could be started";
+        // The container's page of both galleries lists the same small
+        // directory: the working directory, which the program inherits.
+        gallerytest::writeListing(listed_);
+        ASSERT_FALSE(listed_.path.empty());
+        ASSERT_EQ(::chdir(listed_.path.c_str()), 0);
         ASSERT_TRUE(measureGallery(layout_));
         ASSERT_TRUE(gallery_.start(ZL_BIN_DIR "/gallery", {}, {"ZL_DISPLAY=native", "DISPLAY=" + server_.display()}));
-        std::string found;
-        ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gallery$"},
-                             &found),
-                  0);
-        window_ = found.substr(0, found.find('\n'));
-        ASSERT_FALSE(window_.empty());
-        ASSERT_TRUE(geometryOf(window_, placed_));
+        ASSERT_TRUE(galleryonx::findShownWindow("Gallery", window_, placed_));
     }
 
     void TearDown() override
@@ -146,6 +135,8 @@ protected:
             gallery_.showLines("gallery");
         gallery_.stop();
         server_.stop();
+        if (::chdir(ZL_BUILD_DIR) != 0)
+            ADD_FAILURE() << "cannot leave " << listed_.path;
     }
 
     std::vector<std::string> point(const char* part, int moveX = 0, int moveY = 0) const
@@ -172,38 +163,19 @@ protected:
     bool showsAsHeadless(const plat::Surface& expected, const std::string& path, size_t& differ,
                          const std::string& windowPath = std::string())
     {
+        if (!galleryonx::waitUntilShown(path, placed_, expected, layout_.cx, layout_.cy, differ))
+            return false;
         plat::Surface shown;
-        const size_t all = static_cast<size_t>(layout_.cx) * layout_.cy;
-        const bool alike = testing_support::waitUntil([&] {
-            if (!screenshot(path, shown))
-                return false;
-            differ = 0;
-            for (LONG y = 0; y < layout_.cy; ++y)
-                for (LONG x = 0; x < layout_.cx; ++x)
-                    differ += shown.row(y)[x] != (expected.row(y)[x] & 0xFFFFFF);
-            return differ * 200 < all;
-        });
-        return alike && (windowPath.empty() || plat::writePng(shown, nullptr, windowPath));
+        return windowPath.empty() || (screenshot(path, shown) && plat::writePng(shown, nullptr, windowPath));
     }
 
-    // A screenshot of the whole screen; the gallery's part of it.
+    // A screenshot of the whole screen; the window's part of it.
     bool screenshot(const std::string& path, plat::Surface& shown)
     {
-        if (runProgram(ZL_BIN_DIR "/xshot", {path}) != 0)
-            return false;
-        LONG cx = 0, cy = 0;
-        std::vector<uint8_t> rgb;
-        if (!plat::readPng(path, cx, cy, rgb))
-            return false;
-        shown = plat::Surface(placed_.width, placed_.height);
-        for (LONG row = 0; row < placed_.height; ++row)
-            for (LONG x = 0; x < placed_.width; ++x) {
-                const size_t i = (static_cast<size_t>(placed_.y + row) * cx + placed_.x + x) * 3;
-                shown.row(placed_.height - 1 - row)[x] = ULONG(rgb[i]) << 16 | ULONG(rgb[i + 1]) << 8 | rgb[i + 2];
-            }
-        return true;
+        return testing_support::screenshotOf(placed_, path, shown);
     }
 
+    ScratchDir listed_;
     testing_support::XServer server_;
     testing_support::RunningProgram gallery_;
     Layout layout_;

@@ -230,6 +230,22 @@ TEST_F(NotebookTest, PageWindowsFillThePageAreaAndShowOnlyOnTop)
     EXPECT_EQ(send(BKM_QUERYPAGEWINDOWHWND, MPFROMLONG(p3)), 0u);
 }
 
+// Pages are given their windows while the notebook is still hidden, the
+// windows already marked visible (as a dialog loaded for a page is): only
+// the top page's shows when the notebook does.
+TEST_F(NotebookTest, VisiblePageWindowsOfAHiddenNotebookStayBehindTheTop)
+{
+    WinShowWindow(notebook, FALSE);
+    const ULONG p1 = insert(), p2 = insert();
+    HWND w1 = wmtest::makeWindow(notebook, WS_VISIBLE, 0, 0, 40, 30, 0, notebook);
+    HWND w2 = wmtest::makeWindow(notebook, WS_VISIBLE, 0, 0, 40, 30, 0, notebook);
+    ASSERT_EQ(setWindow(p1, w1), 1u);
+    ASSERT_EQ(setWindow(p2, w2), 1u);
+    WinShowWindow(notebook, TRUE);
+    EXPECT_TRUE(WinIsWindowVisible(w1));
+    EXPECT_FALSE(WinIsWindowVisible(w2));
+}
+
 // Deleting tells the owner of each page with its window and data word,
 // hides the window but leaves it to the owner; when the top page goes the
 // next comes on top and the owner hears so.
