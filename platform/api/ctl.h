@@ -12,6 +12,7 @@
 #include "platform/api/ctl_input.h"
 #include "platform/api/ctl_listbox.h"
 #include "platform/api/ctl_menu.h"
+#include "platform/api/ctl_notebook.h"
 #include "platform/api/ctl_scroll.h"
 #include "platform/api/ctl_slider.h"
 #include "platform/api/ctl_spin.h"

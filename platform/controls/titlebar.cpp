@@ -1,6 +1,8 @@
 // The title bar "#9" of a frame: the frame's title in the active or
 // inactive colours. Dragging it moves the frame; a double click maximises
-// or restores a frame that has a maximise button.
+// or restores a frame that has a maximise button. A title bar destroyed
+// on its own (a notebook takes a page dialog's away) has its frame lay
+// itself out again without it.
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 #include "platform/api/win.h"
@@ -46,6 +48,13 @@ MRESULT titleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             WinInvalidateRect(hwnd, nullptr, FALSE);
         }
         return MRFROMLONG(TRUE);
+    case WM_DESTROY: {
+        // Posted: the frame lays out once this window has left it.
+        HWND frame = frameOf(hwnd);
+        if (frame && frame != HWND_DESKTOP && plat::ctl::isClass(frame, "#1") && !plat::wm::isBeingDestroyed(frame))
+            WinPostMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_TITLEBAR), nullptr);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
     case TBM_QUERYHILITE:
         return MRFROMLONG(WinQueryWindowULong(hwnd, kHilite) ? TRUE : FALSE);
     case WM_SETWINDOWPARAMS: {

@@ -189,8 +189,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         isVisible = visibleChain(w);
         sized = w->cx != oldCx || w->cy != oldCy;
         moved = w->x != oldRect.xLeft || w->y != oldRect.yBottom;
-        if (!isVisible && !w->update.isEmpty())
-            setUpdateRegion(w, Region());
+        // Nothing hidden waits to be painted, children included: showing
+        // invalidates all of it again, and a stale entry would paint a
+        // child before the siblings above it.
+        if (!isVisible)
+            validateLocked(w, nullptr, true);
         if (!(swp.fl & SWP_NOREDRAW))
             invalidateAfterChange(w, wasVisible, isVisible, oldRect, zorderChanged, syncPaint);
     }

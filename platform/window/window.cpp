@@ -520,6 +520,15 @@ BOOL WinIsWindow(HAB /*hab*/, HWND hwnd)
     return findWindow(hwnd) ? TRUE : FALSE;
 }
 
+namespace plat::wm {
+
+bool isBeingDestroyed(HWND hwnd)
+{
+    return withWindow(hwnd, [](Window* w) { return w && w->dying; });
+}
+
+} // namespace plat::wm
+
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
 {
     if (!pfnwp)

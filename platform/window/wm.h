@@ -25,6 +25,11 @@ namespace plat::wm {
 // Registering a name again replaces the class for windows created later.
 BOOL registerSystemClass(PCSZ name, PFNWP proc, ULONG style, ULONG cbWindowData);
 
+// True while the window is being destroyed: from WinDestroyWindow (of it
+// or of one of its parents) until it is gone. Children hear WM_DESTROY
+// first, so a child can tell whether its parent stays.
+bool isBeingDestroyed(HWND hwnd);
+
 // Screen size reported by WinQuerySysValue and used as the desktop's size.
 void setScreenSize(LONG cx, LONG cy);
 // Pointer position (desktop coordinates) stamped into queued messages.

@@ -1,4 +1,5 @@
 #include "tools/gallery/Gallery.h"
+#include "tools/gallery/ContainerPage.h"
 
 #include "framework/controls/OControlNotification.h"
 #include "platform/api/ctl.h"
@@ -49,6 +50,11 @@ constexpr CodeName kNotifications[] = {
     {WC_SPINBUTTON & 0xFFFF, SPBN_CHANGE, "SPBN_CHANGE"},
     {WC_SPINBUTTON & 0xFFFF, SPBN_SETFOCUS, "SPBN_SETFOCUS"},
     {WC_SPINBUTTON & 0xFFFF, SPBN_KILLFOCUS, "SPBN_KILLFOCUS"},
+    {WC_NOTEBOOK & 0xFFFF, BKN_PAGESELECTED, "BKN_PAGESELECTED"},
+    {WC_NOTEBOOK & 0xFFFF, BKN_NEWPAGESIZE, "BKN_NEWPAGESIZE"},
+    {WC_NOTEBOOK & 0xFFFF, BKN_HELP, "BKN_HELP"},
+    {WC_NOTEBOOK & 0xFFFF, BKN_PAGEDELETED, "BKN_PAGEDELETED"},
+    {WC_NOTEBOOK & 0xFFFF, BKN_PAGESELECTEDPENDING, "BKN_PAGESELECTEDPENDING"},
     {WC_CONTAINER & 0xFFFF, CN_ENTER, "CN_ENTER"},
     {WC_CONTAINER & 0xFFFF, CN_EMPHASIS, "CN_EMPHASIS"},
     {WC_CONTAINER & 0xFFFF, CN_SETFOCUS, "CN_SETFOCUS"},
@@ -173,8 +179,8 @@ OMsgResult NotificationLog::event(LONG index, OWindow* source, const OMsg& msg)
 // ---------------------------------------------------------------------------
 // The dialog.
 
-GalleryDialog::GalleryDialog(OWindow* client, const OModuleHandle& module)
-    : ODialog(DIALOG_ID, client, module), module_(module)
+GalleryDialog::GalleryDialog(OWindow* notebook, const OModuleHandle& module)
+    : ONotebookPage(DIALOG_ID, notebook, module), module_(module)
 {
     list_ = std::make_unique<OListbox>(windowHandleFromID(ID_LIST));
     entry_ = std::make_unique<OEntryField>(windowHandleFromID(ID_ENTRY));
@@ -317,24 +323,128 @@ OMsgResult FocusToDialog::event(LONG index, OWindow* source, const OMsg& msg)
     OMsgResult result = chainWithSource(index, source, msg);
     if (msg.msg() == WM_SETFOCUS && SHORT1FROMMP(msg.mp2()) && windowAt(index) &&
         WinQueryFocus(HWND_DESKTOP) == windowAt(index)->handle())
-        WinSetFocus(HWND_DESKTOP, dialog_->handle());
+        WinSetFocus(HWND_DESKTOP, target());
     return result;
 }
 
-GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out)
+HWND FocusToPage::target() const
+{
+    OWindow* page = notebook_->queryPageFromId(notebook_->queryPageTopId());
+    return page ? page->handle() : notebook_->handle();
+}
+
+// The third page.
+
+CanvasPage::CanvasPage(OWindow* notebook, const OModuleHandle& module) : OControl(ID_CANVAS_PAGE, notebook)
+{
+    const OStyle visible(WS_VISIBLE);
+    speedbar_ = std::make_unique<OControlSpeedbar>(ID_CANVAS_BAR, this, OControlSpeedbar::STYLE_BUTTONSAMEWIDTH);
+    even_ = std::make_unique<OButton>(CMD_EVEN, speedbar_.get(), visible, OIdString(EVEN_STRING), module);
+    speedbar_->addControl(even_.get(), OControlSpeedbar::ATTR_DISTANCE1);
+    auto* label = new OStaticText(ID_CANVAS_BAR + 1, speedbar_.get(), visible, CANVAS_BAR_STRING, module);
+    panes_.emplace_back(label);
+    speedbar_->addControl(label, OControlSpeedbar::ATTR_DISTANCE4);
+    speedbar_->arrangeControls(1);
+    speedbar_->show();
+    addControl(speedbar_.get(), ATTR_POSTOP);
+
+    // Three panes side by side, the middle one twice as wide.
+    canvas_ = std::make_unique<OSplitCanvas>(ID_CANVAS, this);
+    canvas_->setOrientation(OSplitCanvas::barsVertical);
+    static const OColor backgrounds[PANES] = {OColor::PALEGRAY, OColor::WHITE, OColor::PALEGRAY};
+    for (ULONG i = 0; i < PANES; ++i) {
+        auto* pane = new OStaticText(ID_PANE + i, canvas_.get(), OStaticText::STYLE_HCENTER | OStaticText::STYLE_VCENTER | visible,
+                                     PANE_STRING + i, module, OColor::BLACK, backgrounds[i], "8.Helv");
+        panes_.emplace_back(pane);
+        canvas_->setSplitWindowPercentage(pane, i == 1 ? 50 : 25);
+    }
+    canvas_->show();
+    addControl(canvas_.get());
+    // Applied whenever the notebook sizes the page.
+    arrangeControls(0);
+    OCommandEventHandler::handleEventsFor(speedbar_.get());
+}
+
+CanvasPage::~CanvasPage()
+{
+    OCommandEventHandler::stopHandlingEventsFor(speedbar_.get());
+    panes_.clear();
+    canvas_.reset();
+    even_.reset();
+    speedbar_.reset();
+}
+
+ULONG CanvasPage::evCommand(OCommandEvent& event)
+{
+    if (event.command() != CMD_EVEN)
+        return 0;
+    for (LONG i = 0; i < canvas_->queryCount(); ++i)
+        canvas_->setSplitWindowPercentage(canvas_->queryEntry(i).window, 0);  // all 0: equal spans
+    // From no size: the spans are computed anew.
+    OSize size, none;
+    canvas_->querySize(size);
+    canvas_->evSize(size, none);
+    canvas_->invalidate();
+    return 1;
+}
+
+// The client.
+
+GalleryClient::GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out, const std::string& directory)
     : OControl(FID_CLIENT, frame), module_(module), log_(out), out_(out)
 {
-    dialog_ = std::make_unique<GalleryDialog>(this, module);
+    notebook_ = std::make_unique<ONotebook>(ID_NOTEBOOK, this,
+                                            ONotebook::majorTabTop | ONotebook::backPagesBR | OStyle(WS_VISIBLE));
+    addControl(notebook_.get());
+    buildPages(directory);
     buildBars();
-    fitClientToDialog(*this, *dialog_);
+    // The notebook holds the dialog, the largest page, at its designed size.
+    ORect rect(0, 0, pageSize_.cx, pageSize_.cy);
+    notebook_->calcNotebookRectFromPage(rect);
+    arrangeControls(0);
+    show();
+    setWindowSizeToClient(OSize(rect.width(), rect.height()));
     OCommandEventHandler::handleEventsFor(this);
     OUserEventHandler::handleEventsFor(this);
     log_.handleEventsFor(this);
     log_.handleEventsFor(dialog_.get());
+    log_.handleEventsFor(containerDialog_.get());
     OCommandEventHandler::handleEventsFor(speedbar_.get());
     log_.handleEventsFor(speedbar_.get());
-    focus_ = std::make_unique<FocusToDialog>(dialog_.get());
+    focus_ = std::make_unique<FocusToPage>(notebook_.get());
     focus_->handleEventsFor(this);
+}
+
+// The three pages, each on a tab of its own.
+void GalleryClient::buildPages(const std::string& directory)
+{
+    dialog_ = std::make_unique<GalleryDialog>(notebook_.get(), module_);
+    // Read before the notebook sizes it to its page area.
+    dialog_->querySize(pageSize_);
+    // The dialog's title is its tab text.
+    pageIds_[0] = notebook_->insertPage(dialog_.get());
+    // The container's dialog, titled "Container" as well; filled before it
+    // is inserted, so that it stays hidden behind the top page.
+    containerDialog_ = std::make_unique<ONotebookPage>(CONTAINER_DIALOG_ID, notebook_.get(), module_);
+    containerPage_ = std::make_unique<ContainerPage>(*containerDialog_, directory);
+    pageIds_[1] = notebook_->insertPage(containerDialog_.get());
+    canvasPage_ = std::make_unique<CanvasPage>(notebook_.get(), module_);
+    pageIds_[2] = addPage(canvasPage_.get(), CANVAS_TAB_STRING);
+}
+
+// A page for a window that is not a dialog: a major tab at the end with
+// the text from the module.
+ULONG GalleryClient::addPage(OWindow* window, ULONG tabString)
+{
+    const ULONG id = LONGFROMMR(WinSendMsg(notebook_->handle(), BKM_INSERTPAGE, nullptr,
+                                           MPFROM2SHORT(static_cast<USHORT>(BKA_MAJOR | BKA_AUTOPAGESIZE), BKA_LAST)));
+    if (id == 0)
+        return 0;
+    char text[ONotebook::TAB_TEXT_SIZE] = "";
+    module_.loadString(tabString, sizeof text, text);
+    notebook_->setPageWindowHandle(id, window);
+    notebook_->setTabText(id, text);
+    return id;
 }
 
 GalleryClient::~GalleryClient()
@@ -343,6 +453,7 @@ GalleryClient::~GalleryClient()
     focus_->stopHandlingEventsFor(this);
     log_.stopHandlingEventsFor(speedbar_.get());
     OCommandEventHandler::stopHandlingEventsFor(speedbar_.get());
+    log_.stopHandlingEventsFor(containerDialog_.get());
     log_.stopHandlingEventsFor(dialog_.get());
     log_.stopHandlingEventsFor(this);
     OUserEventHandler::stopHandlingEventsFor(this);
@@ -352,7 +463,12 @@ GalleryClient::~GalleryClient()
     stateLine_.reset();
     speedbar_.reset();
     tile_.reset();
+    // The pages go before the notebook: it leaves their windows to us.
+    canvasPage_.reset();
+    containerPage_.reset();
+    containerDialog_.reset();
     dialog_.reset();
+    notebook_.reset();
 }
 
 // The speedbar: two push buttons and a text on a tiled background. The
@@ -460,11 +576,11 @@ std::string loadText(const OModuleHandle& module, ULONG id)
     return text;
 }
 
-GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos)
+GalleryFrame::GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos, const std::string& directory)
     : OFrame(1, nullptr, loadText(module, TITLE_STRING).c_str(),
              FRAME_TITLEBAR | FRAME_SYSMENU | FRAME_SIZEBORDER | FRAME_MINMAX | FRAME_TASKLIST)
 {
-    client_ = std::make_unique<GalleryClient>(this, module, out);
+    client_ = std::make_unique<GalleryClient>(this, module, out, directory);
     menu_ = std::make_unique<OMenu>(FID_MENU, this, MENU_ID, module);
     client_->setMenu(menu_.get());
     menu_->show();

@@ -1,6 +1,7 @@
-// The gallery: a frame with a menu and a client that holds a dialog with
-// every predefined control, a speedbar above it (on a tiled background) and
-// a state line below it. Each notification that reaches the dialog, the
+// The gallery: a frame with a menu and a client that holds a notebook, a
+// speedbar above it (on a tiled background) and a state line below it. The
+// notebook's pages: a dialog with every predefined control, the container
+// listing a directory, and a speedbar over a split canvas. Each notification that reaches the dialog, the
 // speedbar or the client is printed as one line, and the state line shows
 // the last one:
 //   WM_COMMAND id=201 src=pushbutton
@@ -19,6 +20,8 @@
 #include "framework/controls/OSpin.h"
 #include "framework/controls/OStatic.h"
 #include "framework/compound/OControlSpeedbar.h"
+#include "framework/compound/ONotebook.h"
+#include "framework/compound/OSplitCanvas.h"
 #include "framework/core/OCommandEventHandler.h"
 #include "framework/core/OControl.h"
 #include "framework/core/ODialog.h"
@@ -35,6 +38,8 @@
 
 namespace gallery {
 
+class ContainerPage;
+
 // Ids of the gallery's resources and windows.
 enum : ULONG {
     DIALOG_ID = 100,
@@ -48,6 +53,10 @@ enum : ULONG {
     WRAP_STRING = 21,
     SPEEDBAR_STRING = 22,
     READY_STRING = 23,
+    CANVAS_TAB_STRING = 26,
+    EVEN_STRING = 27,
+    CANVAS_BAR_STRING = 28,
+    PANE_STRING = 32,  // 32, 33, 34: the three panes' texts
     TILE_BITMAP = 30,
     ID_CHECKBOX = 210,
     ID_RADIO1 = 211,
@@ -73,6 +82,13 @@ enum : ULONG {
     ID_BAR_TEXT = 710,
     ID_STATE_LAST = 711,
     ID_STATE_NAME = 712,
+    ID_NOTEBOOK = 800,
+    ID_CANVAS_PAGE = 802,
+    ID_CANVAS_BAR = 810,
+    ID_CANVAS = 811,
+    ID_PANE = 812,  // 812, 813, 814: the canvas's panes
+    CMD_EVEN = 820,
+    PANES = 3,
     // The scroll bar runs from 0 to 100 and pages by this much.
     SCROLL_PAGE = 20,
     // Posted to the client: show the message box.
@@ -96,14 +112,15 @@ private:
     OWindow* shown_ = nullptr;
 };
 
-class GalleryDialog : public ODialog,
+// The first page of the notebook.
+class GalleryDialog : public ONotebookPage,
                       public OButtonEventHandler,
                       public OListboxEventHandler,
                       public OSpinEventHandler,
                       public OScrollbarEventHandler,
                       public OCommandEventHandler {
 public:
-    GalleryDialog(OWindow* client, const OModuleHandle& module);
+    GalleryDialog(OWindow* notebook, const OModuleHandle& module);
     ~GalleryDialog() override;
 
     // The single list shows its selection in the entry field.
@@ -145,19 +162,61 @@ public:
     explicit FocusToDialog(const ODialog* dialog) : dialog_(dialog) {}
     OMsgResult event(LONG index, OWindow* source, const OMsg& msg) override;
 
+protected:
+    // Where the focus goes.
+    virtual HWND target() const { return dialog_->handle(); }
+
 private:
     const ODialog* dialog_;
 };
 
+// The same for the top page of a notebook (the notebook itself when the
+// page has no window).
+class FocusToPage : public FocusToDialog {
+public:
+    explicit FocusToPage(ONotebook* notebook) : FocusToDialog(nullptr), notebook_(notebook) {}
+
+protected:
+    HWND target() const override;
+
+private:
+    ONotebook* notebook_;
+};
+
+// The third page: a speedbar over a split canvas of three panes; the
+// speedbar's button shares the canvas out evenly again.
+class CanvasPage : public OControl, public OCommandEventHandler {
+public:
+    CanvasPage(OWindow* notebook, const OModuleHandle& module);
+    ~CanvasPage() override;
+
+    ULONG evCommand(OCommandEvent& event) override;
+
+    OSplitCanvas& canvas() { return *canvas_; }
+    OControlSpeedbar& speedbar() { return *speedbar_; }
+
+private:
+    std::unique_ptr<OControlSpeedbar> speedbar_;
+    std::unique_ptr<OWindow> even_;
+    std::unique_ptr<OSplitCanvas> canvas_;
+    std::vector<std::unique_ptr<OWindow>> panes_;
+};
+
 class GalleryClient : public OControl, public OCommandEventHandler, public OUserEventHandler {
 public:
-    GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out);
+    // The container's page lists `directory`.
+    GalleryClient(OWindow* frame, const OModuleHandle& module, std::FILE* out, const std::string& directory);
     ~GalleryClient() override;
 
     ULONG evCommand(OCommandEvent& event) override;
     ULONG evUser(const OMsg& msg) override;
 
+    ONotebook& notebook() { return *notebook_; }
     GalleryDialog& dialog() { return *dialog_; }
+    ContainerPage& containerPage() { return *containerPage_; }
+    CanvasPage& canvasPage() { return *canvasPage_; }
+    // The page ids of the three pages, in order.
+    ULONG pageId(int page) const { return pageIds_[page]; }
     OControlSpeedbar& speedbar() { return *speedbar_; }
     OControlSpeedbar& stateLine() { return *stateLine_; }
     void setMenu(OMenu* menu) { menu_ = menu; }
@@ -166,6 +225,8 @@ public:
 
 private:
     void buildBars();
+    void buildPages(const std::string& directory);
+    ULONG addPage(OWindow* window, ULONG tabString);
 
     OModuleHandle module_;
     NotificationLog log_;
@@ -173,8 +234,14 @@ private:
     std::unique_ptr<OControlSpeedbar> stateLine_;
     std::unique_ptr<OBitmap> tile_;
     std::vector<std::unique_ptr<OWindow>> barControls_;
+    std::unique_ptr<ONotebook> notebook_;
     std::unique_ptr<GalleryDialog> dialog_;
-    std::unique_ptr<FocusToDialog> focus_;
+    std::unique_ptr<ONotebookPage> containerDialog_;
+    std::unique_ptr<ContainerPage> containerPage_;
+    std::unique_ptr<CanvasPage> canvasPage_;
+    ULONG pageIds_[3] = {0, 0, 0};
+    OSize pageSize_;
+    std::unique_ptr<FocusToPage> focus_;
     std::unique_ptr<DragWindows> drag_;
     std::FILE* out_;
     OMenu* menu_ = nullptr;
@@ -183,8 +250,10 @@ private:
 class GalleryFrame : public OFrame {
 public:
     // Builds and shows the gallery at `pos` (the lower left corner on the
-    // desktop); a negative position centres it on the screen.
-    GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos = OPoint(-1, -1));
+    // desktop); a negative position centres it on the screen. The
+    // container's page lists `directory`.
+    GalleryFrame(const OModuleHandle& module, std::FILE* out, OPoint pos = OPoint(-1, -1),
+                 const std::string& directory = ".");
     ~GalleryFrame() override;
 
     GalleryClient& client() { return *client_; }

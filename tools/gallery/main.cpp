@@ -1,5 +1,6 @@
 // gallery [--message-box] [--drag] | gallery --container [DIR]
-// Shows every predefined control in a dialog inside a frame with a menu and
+// Shows a notebook inside a frame with a menu: every predefined control in a
+// dialog, the container listing the current directory, a split canvas; it
 // prints each notification on standard output. With --message-box a message
 // box opens over it as soon as it is shown; with --drag the two
 // drag-and-drop windows open with it. With --container a window of its own

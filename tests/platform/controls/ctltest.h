@@ -7,8 +7,21 @@
 #include "platform/api/ctl.h"
 #include "platform/api/gpi.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles compare and print in the assertions (RECTL lives in the global
+// namespace, where lookup finds these).
+inline bool operator==(const RECTL& a, const RECTL& b)
+{
+    return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const RECTL& r)
+{
+    return os << "(" << r.xLeft << ", " << r.yBottom << ", " << r.xRight << ", " << r.yTop << ")";
+}
 
 namespace ctltest {
 

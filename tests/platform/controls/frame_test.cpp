@@ -7,19 +7,6 @@
 
 using namespace ctltest;
 
-// Rectangles compare and print in the assertions (RECTL lives in the global
-// namespace, where lookup finds these).
-static bool operator==(const RECTL& a, const RECTL& b)
-{
-    return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
-}
-
-static std::ostream& operator<<(std::ostream& os, const RECTL& r)
-{
-    return os << "(" << r.xLeft << ", " << r.yBottom << ", " << r.xRight << ", " << r.yTop << ")";
-}
-
-
 namespace {
 
 class FrameTest : public CtlTest {
@@ -68,6 +55,30 @@ TEST_F(FrameTest, ClientFillsWhatTheFrameControlsLeave)
     }
     RECTL r{0, 0, 10, 10};
     EXPECT_FALSE(WinCalcFrameRect(owner, &r, TRUE));  // not a frame
+}
+
+// A title bar destroyed on its own leaves no gap: the frame lays itself
+// out again once the bar has gone. A frame destroyed with its title bar
+// is not asked to.
+TEST_F(FrameTest, ClientTakesTheRoomOfADestroyedTitleBar)
+{
+    const LONG dlg = sv(SV_CXDLGFRAME), title = sv(SV_CYTITLEBAR);
+    HWND frame = makeFrame(FCF_DLGBORDER | FCF_TITLEBAR, "Title", 10, 10, 400, 300);
+    HWND client = wmtest::makeWindow(frame, WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, frame);
+    WinSendMsg(frame, WM_UPDATEFRAME, nullptr, nullptr);
+    ASSERT_EQ(rectOf(client), (RECTL{dlg, dlg, 400 - dlg, 300 - dlg - title}));
+
+    SpyStart(frame);
+    ASSERT_TRUE(WinDestroyWindow(WinWindowFromID(frame, FID_TITLEBAR)));
+    wmtest::drain(hab);
+    EXPECT_MSGS(frame, {WM_UPDATEFRAME}, {{WM_UPDATEFRAME, SPY_POSTED, MPFROMLONG(FCF_TITLEBAR), nullptr}});
+    EXPECT_EQ(rectOf(client), (RECTL{dlg, dlg, 400 - dlg, 300 - dlg}));
+
+    HWND other = makeFrame(FCF_TITLEBAR, "Other", 10, 10, 200, 100);
+    ASSERT_TRUE(WinDestroyWindow(other));
+    QMSG qmsg{};
+    EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, WM_UPDATEFRAME, WM_UPDATEFRAME, PM_NOREMOVE));
+    WinDestroyWindow(frame);
 }
 
 TEST_F(FrameTest, FrameControlsShareTheTitleRow)

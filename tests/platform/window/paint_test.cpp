@@ -81,6 +81,28 @@ TEST_F(WmPaintTest, ARectangleIsClippedToTheWindowAndHiddenWindowsCollectNothing
     EXPECT_EQ(updateArea(hidden), 0);
 }
 
+// A child that was waiting to be painted when its parent was hidden paints
+// in the order of a fresh invalidation once the parent shows again: after
+// the sibling above it, which would otherwise paint over it.
+TEST_F(WmPaintTest, HidingAParentDropsTheChildrensPendingPaints)
+{
+    HWND p = makeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
+    HWND below = makeWindow(p, WS_VISIBLE, 10, 10, 40, 20);
+    HWND above = makeWindow(p, WS_VISIBLE, 0, 0, 60, 60);  // overlaps it, like a group box
+    validateAll(p);
+    drain(hab);
+    WinInvalidateRect(below, nullptr, FALSE);
+    WinShowWindow(p, FALSE);
+    EXPECT_EQ(updateArea(below), 0);
+    WinShowWindow(p, TRUE);
+    SpyStart(0);
+    drain(hab);
+    std::vector<HWND> order;
+    for (const SPYMSG& m : spyLog(0, {WM_PAINT}))
+        order.push_back(m.hwnd);
+    EXPECT_EQ(order, (std::vector<HWND>{p, above, below}));
+}
+
 TEST_F(WmPaintTest, WhatMovingAndSizingLeaveToRepaint)
 {
     ASSERT_TRUE(WinRegisterClass(hab, "Redraw", testProc, CS_SIZEREDRAW, 0));

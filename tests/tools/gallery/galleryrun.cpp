@@ -38,7 +38,8 @@ GalleryRun::GalleryRun()
             if (!module.handle() || !out) {
                 built.set_value(Handles{});
             } else {
-                gallery::GalleryFrame frame(module, out, OPoint(100, 100));
+                // The container's page lists a directory that stays as it is.
+                gallery::GalleryFrame frame(module, out, OPoint(100, 100), ZL_SOURCE_DIR "/tools/gallery");
                 built.set_value(Handles{frame.handle(), frame.client().handle(),
                                         frame.client().dialog().handle(), frame.menu().handle()});
                 app.messageLoop();

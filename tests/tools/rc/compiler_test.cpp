@@ -187,6 +187,21 @@ TEST(Compiler, ExpressionsCombineNamesDefinesAndNumbers)
     EXPECT_EQ(frame.presParams.at(0).value, word(0xFFFFFFFF));
 }
 
+// A notebook in a dialog, with the style names its control understands.
+TEST(Compiler, NotebookStylesAreKnownNames)
+{
+    zrc::CompileResult r;
+    ASSERT_TRUE(zrc::compileText("dialog 1 \"\" at 0, 0 size 100, 100 {\n"
+                                 "  control WC_NOTEBOOK 5 \"\" at 0, 0 size 100, 100 style BKS_MAJORTABTOP |\n"
+                                 "    BKS_SPIRALBIND | BKS_BACKPAGESTR | BKS_ROUNDEDTABS | BKS_TABTEXTCENTER |\n"
+                                 "    BKS_STATUSTEXTRIGHT | BKS_TABBEDDIALOG | WS_VISIBLE\n}",
+                                 "ok.rc", kDataDir, r))
+        << r.error;
+    const WindowTemplate& notebook = r.contents.dialogs.at(1).controls.at(0);
+    EXPECT_EQ(notebook.className, "#40");
+    EXPECT_EQ(notebook.style, 0x80000000u | 0x40 | 0x400 | 0x4 | 0x100 | 0x8000 | 0x1000 | 0x800);
+}
+
 TEST(Compiler, ContainerStylesHaveTheirValues)
 {
     zrc::CompileResult r;

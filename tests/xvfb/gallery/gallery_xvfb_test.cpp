@@ -4,19 +4,24 @@
 // looks as it does headless; it moves and sizes by its title bar and its
 // border; the screen is saved with xshot. Where to click comes from the
 // same gallery built headless in this process. Text goes to and comes from
-// the host's clipboard, read and written with xclip. Skips when no X server
-// can be started.
+// the host's clipboard, read and written with xclip. The notebook turns
+// with a click on a tab and with Ctrl+PgDn, and each page looks as it does
+// headless. Skips when no X server can be started.
 #include "framework/core/OApplication.h"
 #include "framework/core/OModule.h"
 #include "platform/api/automation.h"
 #include "platform/api/ctl.h"
 #include "platform/api/win.h"
 #include "platform/display/display.h"
+#include "platform/controls/notebook/notebook.h"
 #include "platform/graphics/pngfile.h"
+#include "support/files.h"
 #include "support/wait.h"
 #include "support/windowoffset.h"
 #include "support/xserver.h"
 #include "support/xshot.h"
+#include "tests/tools/gallery/listing.h"
+#include "tests/xvfb/gallery/onscreen.h"
 #include "tools/gallery/Gallery.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +32,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,13 +48,21 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr USHORT kFileMenu = 500;  // its pull-down has "~Save", 502
 
+// The notebook's pages, in order.
+constexpr int kPages = 3;
+const char* const kPageNames[kPages] = {"controls", "container", "canvas"};
+
 // What the gallery looks like and where its parts are, headless.
 struct Layout {
     LONG cx = 0, cy = 0;
     std::map<std::string, Offset> at;
     plat::Surface picture;
+    // With each page on top.
+    plat::Surface pages[kPages];
 };
 
+// The gallery built here lists the working directory on its container's
+// page, as the program does.
 bool measureGallery(Layout& layout)
 {
     OApplication app;
@@ -80,6 +94,20 @@ bool measureGallery(Layout& layout)
         layout.at["title"] = centreOf(f, WinWindowFromID(f, FID_TITLEBAR));
         layout.at["size corner"] = Offset{swp.cx - 2, swp.cy - 2};
         ok = ok && plat::display::composeWindow(f, layout.picture);
+
+        // The tabs, and the gallery with each page on top.
+        ONotebook& notebook = frame.client().notebook();
+        plat::notebook::State* st = plat::notebook::stateOf(notebook.handle());
+        const plat::notebook::Layout tabs = plat::notebook::layoutOf(notebook.handle(), *st);
+        ok = ok && st && tabs.firstTab == 0 && tabs.tabs.size() == kPages;
+        // The first page last, so that its state line, too, shows a turn.
+        for (int i : {1, 2, 0}) {
+            const RECTL& r = tabs.tabs[i];
+            layout.at[std::string("tab ") + kPageNames[i]] =
+                offsetOf(f, notebook.handle(), (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
+            ok = ok && notebook.turnToPage(frame.client().pageId(i)) && AutoWaitIdle(20000) &&
+                 plat::display::composeWindow(f, layout.pages[i]);
+        }
     }
     std::fclose(sink);
     return ok;
@@ -91,15 +119,14 @@ protected:
     {
         if (!server_.start(kScreenWidth, kScreenHeight))
             GTEST_SKIP() << "no X server (Xvfb) could be started";
+        // The container's page of both galleries lists the same small
+        // directory: the working directory, which the program inherits.
+        gallerytest::writeListing(listed_);
+        ASSERT_FALSE(listed_.path.empty());
+        ASSERT_EQ(::chdir(listed_.path.c_str()), 0);
         ASSERT_TRUE(measureGallery(layout_));
         ASSERT_TRUE(gallery_.start(ZL_BIN_DIR "/gallery", {}, {"ZL_DISPLAY=native", "DISPLAY=" + server_.display()}));
-        std::string found;
-        ASSERT_EQ(runProgram("timeout", {"60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gallery$"},
-                             &found),
-                  0);
-        window_ = found.substr(0, found.find('\n'));
-        ASSERT_FALSE(window_.empty());
-        ASSERT_TRUE(geometryOf(window_, placed_));
+        ASSERT_TRUE(galleryonx::findShownWindow("Gallery", window_, placed_));
     }
 
     void TearDown() override
@@ -108,6 +135,8 @@ protected:
             gallery_.showLines("gallery");
         gallery_.stop();
         server_.stop();
+        if (::chdir(ZL_BUILD_DIR) != 0)
+            ADD_FAILURE() << "cannot leave " << listed_.path;
     }
 
     std::vector<std::string> point(const char* part, int moveX = 0, int moveY = 0) const
@@ -126,12 +155,27 @@ protected:
         return runProgram("xdotool", args);
     }
 
+    // Waits until the gallery on the screen looks as `expected`, once it
+    // has painted: all but one pel in 200 alike (the blinking cursor, the
+    // focus and the state line's last notification may differ). The
+    // screen is left in `path`; the gallery's part of it, once alike, in
+    // `windowPath` when one is given.
+    bool showsAsHeadless(const plat::Surface& expected, const std::string& path, size_t& differ,
+                         const std::string& windowPath = std::string())
+    {
+        if (!galleryonx::waitUntilShown(path, placed_, expected, layout_.cx, layout_.cy, differ))
+            return false;
+        plat::Surface shown;
+        return windowPath.empty() || (screenshot(path, shown) && plat::writePng(shown, nullptr, windowPath));
+    }
+
     // A screenshot of the whole screen; the window's part of it.
     bool screenshot(const std::string& path, plat::Surface& shown)
     {
         return testing_support::screenshotOf(placed_, path, shown);
     }
 
+    ScratchDir listed_;
     testing_support::XServer server_;
     testing_support::RunningProgram gallery_;
     Layout layout_;
@@ -147,18 +191,9 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
     // It looks as the headless gallery does, once it has painted; the
     // blinking cursor aside.
     const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery.png";
-    plat::Surface shown;
     size_t differ = 0;
-    const size_t all = static_cast<size_t>(layout_.cx) * layout_.cy;
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        if (!screenshot(shot, shown))
-            return false;
-        differ = 0;
-        for (LONG y = 0; y < layout_.cy; ++y)
-            for (LONG x = 0; x < layout_.cx; ++x)
-                differ += shown.row(y)[x] != (layout_.picture.row(y)[x] & 0xFFFFFF);
-        return differ * 200 < all;
-    })) << differ << " of " << all << " pels differ; the screen is in " << shot;
+    ASSERT_TRUE(showsAsHeadless(layout_.picture, shot, differ))
+        << differ << " pels differ; the screen is in " << shot;
 
     ASSERT_EQ(at("ok", {"click", "1"}), 0);
     EXPECT_TRUE(gallery_.waitForLine("WM_COMMAND id=201 src=pushbutton"));
@@ -178,6 +213,36 @@ TEST_F(GalleryOnX, LooksAsHeadlessAndGivesTheNotificationsOfClicksTypingAndTheMe
 
     plat::Surface after;
     ASSERT_TRUE(screenshot(shot, after)) << "xshot failed";
+}
+
+// A click on a tab turns to its page; Ctrl+PgDn and Ctrl+PgUp turn to the
+// next and the previous. Each page, once on top, looks as it does
+// headless; the gallery's window with each page on top is left in
+// build/tests/xvfb-gallery-PAGE.png (the pictures of the README).
+TEST_F(GalleryOnX, TheNotebookTurnsWithTheMouseAndCtrlPageDown)
+{
+    const std::string shot = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery-screen.png";
+    auto shows = [&](int page) {
+        const std::string prefix = std::string(ZL_BUILD_DIR) + "/tests/xvfb-gallery-" + kPageNames[page];
+        size_t differ = 0;
+        if (showsAsHeadless(layout_.pages[page], shot, differ, prefix + ".png"))
+            return;
+        const std::string headless = prefix + "-headless.png";
+        plat::writePng(layout_.pages[page], nullptr, headless);
+        ADD_FAILURE() << kPageNames[page] << ": " << differ << " pels differ; the screen is in " << shot
+                      << ", the headless gallery in " << headless;
+    };
+    ASSERT_EQ(at("tab container", {"click", "1"}), 0);
+    EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=800 code=BKN_PAGESELECTEDPENDING"));
+    EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=800 code=BKN_PAGESELECTED"));
+    shows(1);
+    ASSERT_EQ(runProgram("xdotool", {"key", "ctrl+Next"}), 0);
+    EXPECT_TRUE(gallery_.waitForLine("WM_CONTROL id=800 code=BKN_PAGESELECTED"));
+    shows(2);
+    ASSERT_EQ(runProgram("xdotool", {"key", "ctrl+Prior", "ctrl+Prior"}), 0);
+    shows(0);
+    ASSERT_EQ(at("tab canvas", {"click", "1"}), 0);
+    shows(2);
 }
 
 // The host clipboard's text as xclip reads it.
